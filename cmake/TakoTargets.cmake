@@ -1,0 +1,33 @@
+# Helpers that give every target of the project the same flags and layout.
+
+add_library(tako_options INTERFACE)
+target_include_directories(tako_options INTERFACE ${PROJECT_SOURCE_DIR}/src)
+target_compile_options(tako_options INTERFACE
+  $<$<CXX_COMPILER_ID:GNU,Clang>:-Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor>
+  $<$<BOOL:${TAKO_WERROR}>:-Werror>)
+if(TAKO_SANITIZE)
+  target_compile_options(tako_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  target_link_options(tako_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+# tako_library(NAME SOURCES ... [DEPS ...]): a static library of one module.
+function(tako_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_link_libraries(${name} PUBLIC tako_options ${ARG_DEPS})
+endfunction()
+
+# tako_test(NAME SOURCES ... [DEPS ...]): a GoogleTest executable registered with CTest.
+function(tako_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE tako_options ${ARG_DEPS} GTest::gmock GTest::gtest_main)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+endfunction()
+
+# tako_bench(NAME SOURCES ... [DEPS ...]): a Google Benchmark executable.
+function(tako_bench name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE tako_options ${ARG_DEPS} benchmark::benchmark_main)
+endfunction()

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang and runs each for a few seconds on its seed corpus.
+# Usage: scripts/fuzz.sh [SECONDS_PER_TARGET]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/deps.sh
+
+seconds="${1:-10}"
+tako_install_deps
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz -j "$(tako_jobs)"
+shopt -s nullglob
+targets=(build/fuzz/fuzz/*/fuzz_*)
+if [ ${#targets[@]} -eq 0 ]; then
+  echo "[fuzz] no fuzz targets yet"
+  exit 0
+fi
+for target in "${targets[@]}"; do
+  name=$(basename "$target")
+  corpus="fuzz/corpus/${name#fuzz_}"
+  work=$(mktemp -d)
+  [ -d "$corpus" ] && cp -r "$corpus"/. "$work"/
+  echo "[fuzz] $name for ${seconds}s"
+  "$target" -max_total_time="$seconds" -print_final_stats=0 "$work" 2>&1 | tail -n 3
+  rm -rf "$work"
+done
