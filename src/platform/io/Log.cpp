@@ -1,0 +1,216 @@
+#include "platform/io/Log.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <utility>
+
+#include <spdlog/logger.h>
+#include <spdlog/pattern_formatter.h>
+#include <spdlog/sinks/stdout_sinks.h>
+
+namespace tako {
+
+namespace {
+
+struct ListenerSlot {
+    LogListenerToken token;
+    std::shared_ptr<Log::Listener> listener;
+};
+
+// The log's single registry. Constructed on first use and intentionally never destroyed, so that entries
+// written from static destructors still find it.
+struct LogState {
+    std::mutex mutex;
+    std::function<int()> frameProvider;
+    std::vector<ListenerSlot> listeners;
+    LogListenerToken nextToken = 1;
+    std::atomic<bool> consoleEnabled{true};
+    std::atomic<int> consoleLevel{static_cast<int>(LogLevel::Info)};
+    std::shared_ptr<spdlog::logger> console;
+
+    LogState() {
+        auto sink = std::make_shared<spdlog::sinks::stderr_sink_mt>();
+        console = std::make_shared<spdlog::logger>("tako", std::move(sink));
+        console->set_formatter(std::make_unique<spdlog::pattern_formatter>("%v"));
+        console->set_level(spdlog::level::trace);
+        console->flush_on(spdlog::level::trace);
+    }
+};
+
+LogState& State() {
+    static LogState* state = new LogState();
+    return *state;
+}
+
+// Guards against a listener that logs from inside its own callback forever.
+thread_local int t_dispatchDepth = 0;
+constexpr int MaxDispatchDepth = 4;
+
+const char* Prefix(LogLevel level) {
+    switch (level) {
+        case LogLevel::Info: return "[I] ";
+        case LogLevel::Warning: return "[W] ";
+        case LogLevel::Error: return "[E] ";
+    }
+    return "[?] ";
+}
+
+spdlog::level::level_enum SpdLevel(LogLevel level) {
+    switch (level) {
+        case LogLevel::Info: return spdlog::level::info;
+        case LogLevel::Warning: return spdlog::level::warn;
+        case LogLevel::Error: return spdlog::level::err;
+    }
+    return spdlog::level::info;
+}
+
+}  // namespace
+
+void Log::Info(std::string_view text) { Write(LogLevel::Info, LogSource::Game, text); }
+void Log::Warning(std::string_view text) { Write(LogLevel::Warning, LogSource::Game, text); }
+void Log::Error(std::string_view text) { Write(LogLevel::Error, LogSource::Game, text); }
+void Log::PlatformInfo(std::string_view text) { Write(LogLevel::Info, LogSource::Platform, text); }
+void Log::PlatformWarning(std::string_view text) { Write(LogLevel::Warning, LogSource::Platform, text); }
+void Log::PlatformError(std::string_view text) { Write(LogLevel::Error, LogSource::Platform, text); }
+
+std::string Log::ConsoleLine(const LogEntry& entry) {
+    std::string line = Prefix(entry.level);
+    line.append(entry.text);
+    return line;
+}
+
+void Log::Write(LogLevel level, LogSource source, std::string_view text) {
+    LogState& state = State();
+    if (t_dispatchDepth >= MaxDispatchDepth) return;
+
+    LogEntry entry{level, std::string(text), source, 0};
+    std::vector<std::shared_ptr<Listener>> listeners;
+    std::function<int()> provider;
+    {
+        std::lock_guard lock(state.mutex);
+        provider = state.frameProvider;
+        listeners.reserve(state.listeners.size());
+        for (const ListenerSlot& slot : state.listeners) listeners.push_back(slot.listener);
+    }
+    ++t_dispatchDepth;
+    if (provider) {
+        try {
+            entry.frame = provider();
+        } catch (...) {
+            entry.frame = 0;
+        }
+    }
+    if (state.consoleEnabled.load(std::memory_order_relaxed) &&
+        static_cast<int>(level) >= state.consoleLevel.load(std::memory_order_relaxed)) {
+        try {
+            const std::string line = ConsoleLine(entry);
+            state.console->log(SpdLevel(level), "{}", line);
+        } catch (...) {
+            // The console is best effort; a failing stream must not take the caller down.
+        }
+    }
+    for (const auto& listener : listeners) {
+        try {
+            (*listener)(entry);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "[E] log listener threw: %s\n", e.what());
+        } catch (...) {
+            std::fprintf(stderr, "[E] log listener threw\n");
+        }
+    }
+    --t_dispatchDepth;
+}
+
+void Log::SetFrameProvider(std::function<int()> provider) {
+    LogState& state = State();
+    std::lock_guard lock(state.mutex);
+    state.frameProvider = std::move(provider);
+}
+
+LogListenerToken Log::AddListener(Listener listener) {
+    LogState& state = State();
+    std::lock_guard lock(state.mutex);
+    const LogListenerToken token = state.nextToken++;
+    state.listeners.push_back({token, std::make_shared<Listener>(std::move(listener))});
+    return token;
+}
+
+void Log::RemoveListener(LogListenerToken token) {
+    LogState& state = State();
+    std::lock_guard lock(state.mutex);
+    std::erase_if(state.listeners, [token](const ListenerSlot& slot) { return slot.token == token; });
+}
+
+void Log::SetConsoleEnabled(bool enabled) { State().consoleEnabled.store(enabled); }
+
+void Log::SetConsoleLevel(LogLevel least) { State().consoleLevel.store(static_cast<int>(least)); }
+
+struct LogCapture::Store {
+    std::mutex mutex;
+    std::vector<LogEntry> entries;
+
+    template <class Pred>
+    std::vector<LogEntry> Select(Pred pred) {
+        std::lock_guard lock(mutex);
+        std::vector<LogEntry> result;
+        for (const LogEntry& e : entries)
+            if (pred(e)) result.push_back(e);
+        return result;
+    }
+
+    template <class Pred>
+    bool Any(Pred pred) {
+        std::lock_guard lock(mutex);
+        return std::any_of(entries.begin(), entries.end(), pred);
+    }
+};
+
+LogCapture::LogCapture() : _store(std::make_shared<Store>()) {
+    _token = Log::AddListener([store = _store](const LogEntry& entry) {
+        std::lock_guard lock(store->mutex);
+        store->entries.push_back(entry);
+    });
+}
+
+LogCapture::~LogCapture() { Log::RemoveListener(_token); }
+
+std::vector<LogEntry> LogCapture::Entries() const {
+    return _store->Select([](const LogEntry&) { return true; });
+}
+
+std::vector<LogEntry> LogCapture::GameEntries() const {
+    return _store->Select([](const LogEntry& e) { return e.source == LogSource::Game; });
+}
+
+std::vector<LogEntry> LogCapture::PlatformEntries() const {
+    return _store->Select([](const LogEntry& e) { return e.source == LogSource::Platform; });
+}
+
+bool LogCapture::Contains(LogLevel level, std::string_view text) const {
+    return _store->Any([&](const LogEntry& e) { return e.level == level && e.text == text; });
+}
+
+bool LogCapture::Contains(LogLevel level, std::string_view text, LogSource source) const {
+    return _store->Any(
+        [&](const LogEntry& e) { return e.level == level && e.source == source && e.text == text; });
+}
+
+bool LogCapture::ContainsFragment(LogLevel level, std::string_view fragment) const {
+    return _store->Any(
+        [&](const LogEntry& e) { return e.level == level && e.text.find(fragment) != std::string::npos; });
+}
+
+int LogCapture::Count(LogLevel level) const {
+    return static_cast<int>(_store->Select([&](const LogEntry& e) { return e.level == level; }).size());
+}
+
+void LogCapture::Clear() {
+    std::lock_guard lock(_store->mutex);
+    _store->entries.clear();
+}
+
+}  // namespace tako
