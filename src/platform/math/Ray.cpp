@@ -1,0 +1,11 @@
+#include "platform/math/Ray.h"
+
+#include <ostream>
+
+namespace tako {
+
+std::ostream& operator<<(std::ostream& os, const Ray& r) {
+    return os << "Ray(origin " << r.origin << ", direction " << r.direction << ')';
+}
+
+}  // namespace tako
