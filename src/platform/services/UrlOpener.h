@@ -1,0 +1,35 @@
+#pragma once
+
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace tako {
+
+// Hands an address that System::OpenUrl has already checked to whatever shows web pages.
+class IUrlOpener {
+public:
+    virtual ~IUrlOpener() = default;
+    // True when the request was handed over.
+    virtual bool Open(const std::string& url) = 0;
+};
+
+// Desktop: runs the desktop's opener program ("xdg-open") directly with the address as its single argument,
+// never through a shell, and reaps it in the background.
+class DesktopUrlOpener final : public IUrlOpener {
+public:
+    bool Open(const std::string& url) override;
+};
+
+// Test and headless opener: remembers every address, opens nothing.
+class RecordingUrlOpener final : public IUrlOpener {
+public:
+    bool Open(const std::string& url) override;
+    std::vector<std::string> Opened() const;
+
+private:
+    mutable std::mutex _mutex;
+    std::vector<std::string> _opened;
+};
+
+}  // namespace tako
