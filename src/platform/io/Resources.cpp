@@ -33,7 +33,10 @@ bool IsHidden(const fs::path& name) {
     return !text.empty() && text[0] == '.';
 }
 
-std::optional<fs::path> SearchUpwards(fs::path dir) {
+}  // namespace
+
+std::optional<fs::path> Resources::FindContentFolderFrom(const fs::path& start) {
+    fs::path dir = start;
     std::error_code error;
     while (!dir.empty()) {
         const fs::path candidate = dir / "content";
@@ -44,6 +47,8 @@ std::optional<fs::path> SearchUpwards(fs::path dir) {
     }
     return std::nullopt;
 }
+
+namespace {
 
 fs::path ResolveRoot() {
     const PlatformConfig config = PlatformConfig::Current();
@@ -108,10 +113,10 @@ std::optional<fs::path> Resources::FindDefaultRoot() {
     std::error_code error;
     const fs::path exe = fs::read_symlink("/proc/self/exe", error);
     if (!error) {
-        if (auto found = SearchUpwards(exe.parent_path())) return found;
+        if (auto found = Resources::FindContentFolderFrom(exe.parent_path())) return found;
     }
     const fs::path cwd = fs::current_path(error);
-    if (!error) return SearchUpwards(cwd);
+    if (!error) return Resources::FindContentFolderFrom(cwd);
     return std::nullopt;
 }
 

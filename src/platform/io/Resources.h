@@ -48,6 +48,8 @@ public:
 
     // The folder Resources would pick without an explicit root (see above), if any.
     static std::optional<std::filesystem::path> FindDefaultRoot();
+    // The first "<dir>/content" holding "build.json", for `dir` and then each of its parents.
+    static std::optional<std::filesystem::path> FindContentFolderFrom(const std::filesystem::path& dir);
 };
 
 }  // namespace tako
