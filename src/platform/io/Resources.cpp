@@ -19,6 +19,8 @@ namespace {
 struct ResourceState {
     std::mutex mutex;
     bool ready = false;
+    bool explicitRoot = false;  // SetContentRoot was called
+    std::string resolvedFrom;   // the configured and environment settings the root was resolved from
     fs::path root;
     std::map<std::string, fs::path, std::less<>> index;
 };
@@ -50,10 +52,17 @@ std::optional<fs::path> Resources::FindContentFolderFrom(const fs::path& start) 
 
 namespace {
 
+std::string EnvContentDir() {
+    const char* env = std::getenv("TAKO_CONTENT_DIR");
+    return env ? std::string(env) : std::string();
+}
+
+std::string RootSettings() { return PlatformConfig::Current().ContentDir + '\n' + EnvContentDir(); }
+
 fs::path ResolveRoot() {
     const PlatformConfig config = PlatformConfig::Current();
     if (!config.ContentDir.empty()) return config.ContentDir;
-    if (const char* env = std::getenv("TAKO_CONTENT_DIR"); env && *env) return env;
+    if (std::string env = EnvContentDir(); !env.empty()) return env;
     if (auto found = Resources::FindDefaultRoot()) return *found;
     throw ResourceError("no content folder: set TAKO_CONTENT_DIR or place \"content/build.json\" next to the program");
 }
@@ -66,8 +75,14 @@ void IndexLocked(ResourceState& state, const fs::path& root) {
     state.ready = true;
 }
 
+// Without an explicit root, a change of the configured or environment folder is picked up on next use.
 void EnsureReadyLocked(ResourceState& state) {
-    if (!state.ready) IndexLocked(state, ResolveRoot());
+    if (state.explicitRoot) return;
+    std::string settings = RootSettings();
+    if (state.ready && settings == state.resolvedFrom) return;
+    state.ready = false;
+    IndexLocked(state, ResolveRoot());
+    state.resolvedFrom = std::move(settings);
 }
 
 }  // namespace
@@ -124,13 +139,17 @@ void Resources::SetContentRoot(const fs::path& root) {
     ResourceState& state = State();
     std::lock_guard lock(state.mutex);
     state.ready = false;
+    state.explicitRoot = false;
     IndexLocked(state, root);
+    state.explicitRoot = true;
 }
 
 void Resources::Reset() {
     ResourceState& state = State();
     std::lock_guard lock(state.mutex);
     state.ready = false;
+    state.explicitRoot = false;
+    state.resolvedFrom.clear();
     state.root.clear();
     state.index.clear();
 }

@@ -22,7 +22,8 @@ public:
 //
 // The root is, in order: SetContentRoot(), PlatformConfig::ContentDir, $TAKO_CONTENT_DIR, or the first
 // folder "content" holding "build.json" found in the executable's folder or one of its parents (then the
-// working directory and its parents).
+// working directory and its parents). Without an explicit root, a change of PlatformConfig::ContentDir or
+// $TAKO_CONTENT_DIR is picked up on the next use; the index is built once per root.
 class Resources {
 public:
     // Uses `root` and indexes it now. Throws ResourceError on duplicate names or a missing folder.

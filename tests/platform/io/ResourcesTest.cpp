@@ -94,17 +94,18 @@ TEST_F(ResourcesTest, RootComesFromConfigThenEnvironment) {
     PlatformConfig config = PlatformConfig::Current();
     config.ContentDir = fromConfig.string();
     PlatformConfig::Set(config);
-    Resources::Reset();
     EXPECT_EQ(Resources::ContentRoot(), fromConfig);
+    EXPECT_EQ(Resources::LoadText("only-in-env"), std::nullopt);
 
-    config.ContentDir.clear();
+    config.ContentDir.clear();  // picked up without a reset
     PlatformConfig::Set(config);
-    Resources::Reset();
     EXPECT_EQ(Resources::ContentRoot(), fromEnv);
     EXPECT_EQ(Resources::LoadText("only-in-env"), "env");
 
     Resources::SetContentRoot(fromConfig);  // an explicit root wins over both
     EXPECT_EQ(Resources::LoadText("only-in-env"), std::nullopt);
+    Resources::Reset();
+    EXPECT_EQ(Resources::LoadText("only-in-env"), "env");
 
     EXPECT_THROW(Resources::SetContentRoot(Temp() / "missing"), ResourceError);
 }
