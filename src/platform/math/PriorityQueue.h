@@ -35,7 +35,13 @@ public:
         if (!inserted) {
             throw InvalidOperation("PriorityQueue.Enqueue: the item is already queued");
         }
-        _heap.push_back(Node{priority, _nextSequence++, &*it});
+        try {
+            _heap.push_back(Node{priority, _nextSequence, &*it});
+        } catch (...) {
+            _index.erase(it);  // keep the index and the heap in step
+            throw;
+        }
+        ++_nextSequence;
         SiftUp(_heap.size() - 1);
     }
 
