@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "platform/io/Log.h"
 #include "platform/math/Math.h"
@@ -37,8 +38,14 @@ TEST(EulerTest, AppliesZThenXThenY) {
 }
 
 TEST(EulerTest, IntegerAnglesRoundTripWithinTolerance) {
-    int checked = 0;
+    // Up to 87 degrees of pitch; closer to the poles the float quaternion itself cannot hold 1e-4 degrees of
+    // yaw and roll apart.
+    std::vector<int> pitches{-87, 87};
     for (int x = -85; x <= 85; x += 5) {
+        pitches.push_back(x);
+    }
+    int checked = 0;
+    for (int x : pitches) {
         for (int y = 0; y < 360; y += 13) {
             for (int z = 0; z < 360; z += 17) {
                 const Vec3 back = Quat::Euler(float(x), float(y), float(z)).EulerAngles();
