@@ -3,7 +3,9 @@
 add_library(tako_options INTERFACE)
 target_include_directories(tako_options INTERFACE ${PROJECT_SOURCE_DIR}/src)
 target_compile_options(tako_options INTERFACE
-  $<$<CXX_COMPILER_ID:GNU,Clang>:-Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor>
+  $<$<CXX_COMPILER_ID:GNU,Clang>:-Wall -Wextra -Wpedantic -Wnon-virtual-dtor>
+  $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local>
+  $<$<CXX_COMPILER_ID:Clang>:-Wshadow-uncaptured-local>
   $<$<BOOL:${TAKO_WERROR}>:-Werror>)
 if(TAKO_SANITIZE)
   target_compile_options(tako_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
