@@ -24,7 +24,7 @@ class InputState {
 public:
     InputState();
 
-    // Raw events, applied at the next snapshot.
+    // Raw events, applied at the next snapshot. UI clicks carry a path and come through PushUiClick only.
     void Push(const InputEvent& event);
     void PushUiClick(std::string_view path);
     std::size_t PendingCount() const { return _queue.size(); }
