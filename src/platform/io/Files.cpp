@@ -172,19 +172,48 @@ void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
 
 }  // namespace
 
+namespace {
+
+// The inputs the persistent directory was last resolved from, so that repeated calls cost no allocation
+// beyond the returned path and no system call.
+struct PersistentDirCache {
+    std::mutex mutex;
+    std::uint64_t generation = 0;
+    std::string data, xdg, home;
+    fs::path dir;
+    std::set<fs::path> prepared;  // directories already created and cleaned
+};
+
+bool SameEnv(const char* name, const std::string& cached) {
+    const char* value = std::getenv(name);
+    return value ? cached == value : cached.empty();
+}
+
+}  // namespace
+
 fs::path Files::PersistentDir() {
-    static std::mutex mutex;
-    static std::set<fs::path> prepared;
+    static PersistentDirCache cache;
+    std::lock_guard lock(cache.mutex);
+    const std::uint64_t generation = PlatformConfig::Generation();
+    if (cache.generation == generation && SameEnv("TAKO_DATA_DIR", cache.data) &&
+        SameEnv("XDG_DATA_HOME", cache.xdg) && SameEnv("HOME", cache.home))
+        return cache.dir;
+
     const fs::path dir = ResolvePersistentDir();
-    std::lock_guard lock(mutex);
-    if (prepared.count(dir) && fs::is_directory(dir)) return dir;
-    std::error_code error;
-    fs::create_directories(dir, error);
-    if (error || !fs::is_directory(dir))
-        throw IoError(dir, "cannot create the data directory: " + (error ? error.message() : "not a directory"));
-    if (const int removed = CleanLeftovers(dir); removed > 0)
-        Log::PlatformInfo("removed " + std::to_string(removed) + " unfinished write(s) in " + dir.string());
-    prepared.insert(dir);
+    if (!cache.prepared.count(dir) || !fs::is_directory(dir)) {
+        std::error_code error;
+        fs::create_directories(dir, error);
+        if (error || !fs::is_directory(dir))
+            throw IoError(dir, "cannot create the data directory: " + (error ? error.message() : "not a directory"));
+        if (const int removed = CleanLeftovers(dir); removed > 0)
+            Log::PlatformInfo("removed " + std::to_string(removed) + " unfinished write(s) in " + dir.string());
+        cache.prepared.insert(dir);
+    }
+    cache.generation = generation;
+    cache.data = EnvOrEmpty("TAKO_DATA_DIR");
+    cache.xdg = EnvOrEmpty("XDG_DATA_HOME");
+    cache.home = EnvOrEmpty("HOME");
+    cache.dir = dir;
     return dir;
 }
 

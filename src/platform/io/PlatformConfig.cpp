@@ -1,5 +1,6 @@
 #include "platform/io/PlatformConfig.h"
 
+#include <atomic>
 #include <mutex>
 #include <utility>
 
@@ -11,6 +12,8 @@ std::mutex& ConfigMutex() {
     static std::mutex mutex;
     return mutex;
 }
+
+std::atomic<std::uint64_t> g_generation{1};
 
 PlatformConfig& Stored() {
     static PlatformConfig config;
@@ -27,6 +30,9 @@ PlatformConfig PlatformConfig::Current() {
 void PlatformConfig::Set(PlatformConfig config) {
     std::lock_guard lock(ConfigMutex());
     Stored() = std::move(config);
+    g_generation.fetch_add(1);
 }
+
+std::uint64_t PlatformConfig::Generation() { return g_generation.load(); }
 
 }  // namespace tako

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace tako {
@@ -15,6 +16,8 @@ struct PlatformConfig {
     // The configuration in effect. Set it before the platform starts; tests set it per test.
     static PlatformConfig Current();
     static void Set(PlatformConfig config);
+    // Changes with every Set(), so that users can cache what they derive from the configuration.
+    static std::uint64_t Generation();
 };
 
 }  // namespace tako

@@ -17,6 +17,7 @@ namespace {
 struct PrefsState {
     std::mutex mutex;
     std::optional<fs::path> loadedFrom;  // the file the values belong to; none until loaded
+    fs::path loadedDir;                  // the persistent directory of that file
     PrefsMap values;
     bool dirty = false;
     bool reportedWriteFailure = false;
@@ -73,9 +74,9 @@ void WriteLocked(PrefsState& state) {
 // changes where they belong.
 PrefsState& Ready() {
     PrefsState& state = State();
-    fs::path file;
+    fs::path dir;
     try {
-        file = Files::PersistentDir() / std::string(Prefs::FileName);
+        dir = Files::PersistentDir();
     } catch (const IoError& e) {
         // No data directory: keep working in memory with whatever is loaded.
         if (!state.loadedFrom) {
@@ -84,9 +85,10 @@ PrefsState& Ready() {
         }
         return state;
     }
-    if (state.loadedFrom && *state.loadedFrom == file) return state;
+    if (state.loadedFrom && !state.loadedFrom->empty() && state.loadedDir == dir) return state;
     if (state.loadedFrom && !state.loadedFrom->empty() && state.dirty) WriteLocked(state);
-    LoadLocked(state, file);
+    LoadLocked(state, dir / std::string(Prefs::FileName));
+    state.loadedDir = dir;
     return state;
 }
 
@@ -204,6 +206,7 @@ void Prefs::Reload() {
     PrefsState& state = State();
     std::lock_guard lock(state.mutex);
     state.loadedFrom.reset();
+    state.loadedDir.clear();
     state.values.clear();
     state.dirty = false;
     state.reportedWriteFailure = false;

@@ -115,8 +115,8 @@ std::vector<std::pair<std::string, fs::path>> Resources::BuildIndex(const fs::pa
             continue;
         }
         std::sort(files.begin(), files.end());
-        duplicates += "\n  \"" + name + "\":";
-        for (const fs::path& file : files) duplicates += " " + file.lexically_relative(root).generic_string();
+        duplicates.append("\n  \"").append(name).append("\":");
+        for (const fs::path& file : files) duplicates.append(" ").append(file.lexically_relative(root).generic_string());
     }
     if (!duplicates.empty())
         throw ResourceError("content folder " + root.string() +

@@ -21,6 +21,13 @@ using ::testing::HasSubstr;
 using ::testing::StartsWith;
 using testing::IoTest;
 
+// "k" + number, built without operator+ on a temporary (g++ 12 warns falsely about that at -O2).
+std::string Numbered(const char* prefix, std::size_t n) {
+    std::string key(prefix);
+    key += std::to_string(n);
+    return key;
+}
+
 class PrefsTest : public IoTest {
 protected:
     fs::path File() const { return Data() / "preferences.kv"; }
@@ -87,14 +94,14 @@ TEST_F(PrefsTest, IntsAndFloatsReadBackExactly) {
     const std::vector<float> floats = {0.1f, -0.0f, FLT_MIN, FLT_MAX, FLT_TRUE_MIN, 1e-7f, 123456.789f,
                                        std::numeric_limits<float>::infinity(),
                                        -std::numeric_limits<float>::infinity()};
-    for (std::size_t i = 0; i < ints.size(); ++i) Prefs::SetInt("i" + std::to_string(i), ints[i]);
-    for (std::size_t i = 0; i < floats.size(); ++i) Prefs::SetFloat("f" + std::to_string(i), floats[i]);
+    for (std::size_t i = 0; i < ints.size(); ++i) Prefs::SetInt(Numbered("i", i), ints[i]);
+    for (std::size_t i = 0; i < floats.size(); ++i) Prefs::SetFloat(Numbered("f", i), floats[i]);
     Prefs::SetFloat("nan", std::numeric_limits<float>::quiet_NaN());
     Prefs::Save();
     Prefs::Reload();
-    for (std::size_t i = 0; i < ints.size(); ++i) EXPECT_EQ(Prefs::GetInt("i" + std::to_string(i), 99), ints[i]);
+    for (std::size_t i = 0; i < ints.size(); ++i) EXPECT_EQ(Prefs::GetInt(Numbered("i", i), 99), ints[i]);
     for (std::size_t i = 0; i < floats.size(); ++i) {
-        const float back = Prefs::GetFloat("f" + std::to_string(i), 99);
+        const float back = Prefs::GetFloat(Numbered("f", i), 99);
         EXPECT_EQ(std::memcmp(&back, &floats[i], sizeof back), 0) << floats[i] << " read back as " << back;
     }
     EXPECT_TRUE(std::isnan(Prefs::GetFloat("nan", 0)));
@@ -260,7 +267,7 @@ TEST_F(PrefsTest, OversizedValuesAreRefusedWithAWarning) {
     EXPECT_FALSE(Prefs::HasKey("big"));
     EXPECT_FALSE(Prefs::IsDirty());
 
-    for (std::size_t i = 0; i < PrefsFormat::MaxEntries; ++i) Prefs::SetInt("k" + std::to_string(i), 1);
+    for (std::size_t i = 0; i < PrefsFormat::MaxEntries; ++i) Prefs::SetInt(Numbered("k", i), 1);
     Prefs::SetInt("one too many", 1);
     EXPECT_FALSE(Prefs::HasKey("one too many"));
     Prefs::SetInt("k0", 2);  // existing keys still change
