@@ -17,18 +17,27 @@ namespace {
 
 using namespace tako;
 
-// A fresh data directory for the whole run.
-const std::filesystem::path& BenchDir() {
-    static const std::filesystem::path dir = [] {
+// A fresh data directory for the whole run, removed at exit.
+struct BenchData {
+    std::filesystem::path dir;
+    BenchData() {
         std::string pattern = (std::filesystem::temp_directory_path() / "tako-io-bench-XXXXXX").string();
         if (!::mkdtemp(pattern.data())) std::abort();
+        dir = pattern;
         PlatformConfig config;
         config.PersistentDir = pattern;
         PlatformConfig::Set(config);
         Prefs::Reload();
-        return std::filesystem::path(pattern);
-    }();
-    return dir;
+    }
+    ~BenchData() {
+        std::error_code error;
+        std::filesystem::remove_all(dir, error);
+    }
+};
+
+const std::filesystem::path& BenchDir() {
+    static const BenchData data;
+    return data.dir;
 }
 
 void PrefsGetInt(benchmark::State& state) {
