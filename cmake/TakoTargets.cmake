@@ -7,6 +7,11 @@ target_compile_options(tako_options INTERFACE
   $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local>
   $<$<CXX_COMPILER_ID:Clang>:-Wshadow-uncaptured-local>
   $<$<BOOL:${TAKO_WERROR}>:-Werror>)
+if(TAKO_BUILD_FUZZ)
+  # Coverage for every library the fuzz targets link; the targets themselves add -fsanitize=fuzzer.
+  target_compile_options(tako_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  target_link_options(tako_options INTERFACE -fsanitize=address,undefined)
+endif()
 if(TAKO_SANITIZE)
   target_compile_options(tako_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(tako_options INTERFACE -fsanitize=address,undefined)
@@ -32,4 +37,12 @@ function(tako_bench name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE tako_options ${ARG_DEPS} benchmark::benchmark_main)
+endfunction()
+
+# tako_fuzz(NAME SOURCES ... [DEPS ...]): a libFuzzer target named fuzz_<NAME>, seeds in fuzz/corpus/<NAME>.
+function(tako_fuzz name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(fuzz_${name} ${ARG_SOURCES})
+  target_link_libraries(fuzz_${name} PRIVATE tako_options ${ARG_DEPS})
+  target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
 endfunction()
