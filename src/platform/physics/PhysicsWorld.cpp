@@ -1,0 +1,261 @@
+#include "platform/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/SceneObject.h"
+#include "platform/core/Transform.h"
+
+namespace tako {
+namespace {
+
+bool IsFinite(const Aabb& b) {
+    return std::isfinite(b.min.x) && std::isfinite(b.min.y) && std::isfinite(b.min.z) && std::isfinite(b.max.x) &&
+           std::isfinite(b.max.y) && std::isfinite(b.max.z);
+}
+
+Aabb BoundsOf(const ColliderShape& s) {
+    return s.kind == ColliderShape::Kind::Sphere ? Geometry::Bounds(s.sphere) : Geometry::Bounds(s.box);
+}
+
+float MaxAbs(Vec3 v) { return std::max({std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}); }
+
+// How far the broad phase must look beyond a query shape so the exact test's slop is never cut off.
+float QueryMargin(Vec3 at, float extent) {
+    return static_cast<float>(2.0 * Geometry::Slop(static_cast<double>(MaxAbs(at)) + extent));
+}
+
+// A hit before conversion, with the collider id for ordering.
+
+using RawHit = PhysicsWorld::RawHit;
+
+bool Before(const RawHit& a, const RawHit& b) {
+    return a.distance < b.distance || (a.distance == b.distance && a.id < b.id);
+}
+
+std::optional<ShapeHit> Cast(const ColliderShape& s, bool isRay, Vec3 origin, float radius, Vec3 dir,
+                             float maxDist) {
+    if (s.kind == ColliderShape::Kind::Sphere) {
+        return isRay ? Geometry::Raycast(origin, dir, maxDist, s.sphere)
+                     : Geometry::SphereCast(origin, radius, dir, maxDist, s.sphere);
+    }
+    return isRay ? Geometry::Raycast(origin, dir, maxDist, s.box)
+                 : Geometry::SphereCast(origin, radius, dir, maxDist, s.box);
+}
+
+bool ShapesOverlap(const ColliderShape& a, const ColliderShape& b) {
+    using Kind = ColliderShape::Kind;
+    if (a.kind == Kind::Sphere) {
+        return b.kind == Kind::Sphere ? Geometry::Overlaps(a.sphere, b.sphere) : Geometry::Overlaps(a.sphere, b.box);
+    }
+    return b.kind == Kind::Sphere ? Geometry::Overlaps(b.sphere, a.box) : Geometry::Overlaps(a.box, b.box);
+}
+
+void Emit(std::vector<RawHit>& raw, std::vector<RaycastHit>& out) {
+    std::sort(raw.begin(), raw.end(), Before);
+    out.clear();
+    out.reserve(raw.size());
+    for (const RawHit& h : raw) {
+        out.push_back(RaycastHit{Ref<Collider>(h.collider), h.distance, h.point, h.normal});
+    }
+}
+
+void SortById(std::vector<Collider*>& out) {
+    std::sort(out.begin(), out.end(), [](const Collider* a, const Collider* b) { return a->Id() < b->Id(); });
+}
+
+}  // namespace
+
+PhysicsWorld& PhysicsWorld::Instance() {
+    // Never destroyed: colliders may leave it from destructors at exit.
+    static PhysicsWorld* world = new PhysicsWorld();
+    return *world;
+}
+
+void PhysicsWorld::Add(Collider& collider) {
+    if (collider._worldSlot >= 0) {
+        return;
+    }
+    int index;
+    if (_free.empty()) {
+        index = static_cast<int>(_slots.size());
+        _slots.emplace_back();
+    } else {
+        index = _free.back();
+        _free.pop_back();
+    }
+    Slot& s = _slots[static_cast<std::size_t>(index)];
+    s = Slot{};
+    s.collider = &collider;
+    s.transform = &collider.GetTransform();
+    s.serial = _nextSerial++;
+    collider._worldSlot = index;
+    ++_count;
+    Recompute(s);
+}
+
+void PhysicsWorld::Remove(Collider& collider) {
+    const int index = collider._worldSlot;
+    if (index < 0) {
+        return;
+    }
+    Slot& s = _slots[static_cast<std::size_t>(index)];
+    if (s.proxy != AabbTree::kNull) {
+        _tree.Remove(s.proxy);
+    }
+    s = Slot{};
+    s.moved = false;
+    _free.push_back(index);
+    collider._worldSlot = -1;
+    --_count;
+}
+
+void PhysicsWorld::Recompute(Slot& s) {
+    s.worldVersion = s.transform->WorldVersion();
+    s.shapeVersion = s.collider->_shapeVersion;
+    s.shape = s.collider->ComputeShape(*s.transform);
+    s.bounds = BoundsOf(s.shape);
+    s.moved = true;
+    const int index = s.collider->_worldSlot;
+    if (!IsFinite(s.bounds)) {
+        if (s.proxy != AabbTree::kNull) {
+            _tree.Remove(s.proxy);
+            s.proxy = AabbTree::kNull;
+        }
+    } else if (s.proxy == AabbTree::kNull) {
+        s.proxy = _tree.Insert(s.bounds, index);
+    } else {
+        _tree.Move(s.proxy, s.bounds);
+    }
+}
+
+void PhysicsWorld::Refresh() {
+    for (Slot& s : _slots) {
+        if (s.collider != nullptr &&
+            (s.worldVersion != s.transform->WorldVersion() || s.shapeVersion != s.collider->_shapeVersion)) {
+            Recompute(s);
+        }
+    }
+}
+
+bool PhysicsWorld::Accepts(const Slot& s, int layerMask) const {
+    const Collider& c = *s.collider;
+    const SceneObject& owner = c.Owner();
+    const int layer = owner.Layer();
+    return layer >= 0 && layer < 32 && ((static_cast<unsigned>(layerMask) >> layer) & 1u) != 0 && c.IsEnabled() && !c.IsDestroyed() &&
+           owner.ActiveInHierarchy() && !owner.IsDestroyed();
+}
+
+std::optional<RaycastHit> PhysicsWorld::Raycast(Vec3 origin, Vec3 dir, float maxDist, int layerMask) {
+    Refresh();
+    std::optional<RawHit> best;
+    _tree.QuerySegment(origin, dir, maxDist, QueryMargin(origin, 0.0f), [&](int index, float) {
+        const Slot& s = _slots[static_cast<std::size_t>(index)];
+        if (Accepts(s, layerMask)) {
+            if (auto hit = Cast(s.shape, true, origin, 0.0f, dir, maxDist)) {
+                const RawHit raw{hit->distance, s.collider->Id(), s.collider, hit->point, hit->normal};
+                if (!best || Before(raw, *best)) {
+                    best = raw;
+                }
+            }
+        }
+        // Nothing farther than the best hit can come first.
+        return best ? std::min(maxDist, best->distance) : maxDist;
+    });
+    if (!best) {
+        return std::nullopt;
+    }
+    return RaycastHit{Ref<Collider>(best->collider), best->distance, best->point, best->normal};
+}
+
+void PhysicsWorld::RaycastAll(Vec3 origin, Vec3 dir, float maxDist, int layerMask, std::vector<RaycastHit>& out) {
+    Refresh();
+    std::vector<RawHit>& raw = _scratch;
+    raw.clear();
+    _tree.QuerySegment(origin, dir, maxDist, QueryMargin(origin, 0.0f), [&](int index, float) {
+        const Slot& s = _slots[static_cast<std::size_t>(index)];
+        if (Accepts(s, layerMask)) {
+            if (auto hit = Cast(s.shape, true, origin, 0.0f, dir, maxDist)) {
+                raw.push_back({hit->distance, s.collider->Id(), s.collider, hit->point, hit->normal});
+            }
+        }
+        return maxDist;
+    });
+    Emit(raw, out);
+}
+
+void PhysicsWorld::SphereCastAll(Vec3 origin, float radius, Vec3 dir, float maxDist, int layerMask,
+                                 std::vector<RaycastHit>& out) {
+    Refresh();
+    std::vector<RawHit>& raw = _scratch;
+    raw.clear();
+    _tree.QuerySegment(origin, dir, maxDist, radius + QueryMargin(origin, radius), [&](int index, float) {
+        const Slot& s = _slots[static_cast<std::size_t>(index)];
+        if (Accepts(s, layerMask)) {
+            if (auto hit = Cast(s.shape, false, origin, radius, dir, maxDist)) {
+                raw.push_back({hit->distance, s.collider->Id(), s.collider, hit->point, hit->normal});
+            }
+        }
+        return maxDist;
+    });
+    Emit(raw, out);
+}
+
+void PhysicsWorld::OverlapSphere(Vec3 center, float radius, int layerMask, std::vector<Collider*>& out) {
+    Refresh();
+    out.clear();
+    ColliderShape query;
+    query.kind = ColliderShape::Kind::Sphere;
+    query.sphere = {center, radius};
+    _tree.Query(BoundsOf(query), [&](int index) {
+        const Slot& s = _slots[static_cast<std::size_t>(index)];
+        if (Accepts(s, layerMask) && ShapesOverlap(query, s.shape)) {
+            out.push_back(s.collider);
+        }
+    });
+    SortById(out);
+}
+
+void PhysicsWorld::OverlapBox(Vec3 center, Vec3 halfExtents, Quat rotation, int layerMask,
+                              std::vector<Collider*>& out) {
+    Refresh();
+    out.clear();
+    ColliderShape query;
+    query.kind = ColliderShape::Kind::Box;
+    query.box = {center, halfExtents, rotation};
+    _tree.Query(BoundsOf(query), [&](int index) {
+        const Slot& s = _slots[static_cast<std::size_t>(index)];
+        if (Accepts(s, layerMask) && ShapesOverlap(query, s.shape)) {
+            out.push_back(s.collider);
+        }
+    });
+    SortById(out);
+}
+
+Collider* PhysicsWorld::Resolve(const Handle& handle) const {
+    if (handle.slot < 0 || handle.slot >= static_cast<int>(_slots.size())) {
+        return nullptr;
+    }
+    const Slot& s = _slots[static_cast<std::size_t>(handle.slot)];
+    if (s.collider == nullptr || s.serial != handle.serial || !Accepts(s, -1)) {
+        return nullptr;
+    }
+    return s.collider;
+}
+
+void PhysicsWorld::ClearMoved() {
+    for (Slot& s : _slots) {
+        s.moved = false;
+    }
+}
+
+bool PhysicsWorld::Overlaps(const Handle& a, const Handle& b) const {
+    const Slot& sa = _slots[static_cast<std::size_t>(a.slot)];
+    const Slot& sb = _slots[static_cast<std::size_t>(b.slot)];
+    if (sa.proxy == AabbTree::kNull || sb.proxy == AabbTree::kNull || !sa.bounds.Overlaps(sb.bounds)) {
+        return false;
+    }
+    return ShapesOverlap(sa.shape, sb.shape);
+}
+
+}  // namespace tako

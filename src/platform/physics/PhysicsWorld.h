@@ -1,0 +1,119 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "platform/math/Quat.h"
+#include "platform/math/Vec3.h"
+#include "platform/physics/AabbTree.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/RaycastHit.h"
+
+namespace tako {
+
+class Transform;
+
+// The platform's collider registry and broad phase. Colliders join on Enabled() and leave on Disabled() (and
+// at destruction). World shapes are cached and refreshed before every query and contact step by comparing each
+// transform's world version and each collider's shape version, so a teleport or resize is seen at once.
+// Layer, enabled and active flags are read live. Game code uses Physics; this class is its engine.
+class PhysicsWorld {
+public:
+    static PhysicsWorld& Instance();
+
+    // Queries; `dir` must be unit length and maxDist > 0 (Physics checks both). Results are sorted.
+    std::optional<RaycastHit> Raycast(Vec3 origin, Vec3 dir, float maxDist, int layerMask);
+    void RaycastAll(Vec3 origin, Vec3 dir, float maxDist, int layerMask, std::vector<RaycastHit>& out);
+    void SphereCastAll(Vec3 origin, float radius, Vec3 dir, float maxDist, int layerMask,
+                       std::vector<RaycastHit>& out);
+    void OverlapSphere(Vec3 center, float radius, int layerMask, std::vector<Collider*>& out);
+    void OverlapBox(Vec3 center, Vec3 halfExtents, Quat rotation, int layerMask, std::vector<Collider*>& out);
+
+    // Registered colliders (enabled, on active objects); for tests and benchmarks.
+    int ColliderCount() const { return _count; }
+
+    // A hit before conversion, with the collider id for ordering.
+    struct RawHit {
+        float distance;
+        int id;
+        Collider* collider;
+        Vec3 point;
+        Vec3 normal;
+    };
+
+    // --- For the contact step ---
+    // A registration: the slot index and the serial it had when read. The serial changes with every
+    // registration, so a collider switched off and on again is a new participant.
+    struct Handle {
+        int slot = -1;
+        std::uint64_t serial = 0;
+    };
+    // Brings every cached shape up to date.
+    void Refresh();
+    // The collider registered under the handle, or null when it left the world since (or is being destroyed).
+    Collider* Resolve(const Handle& handle) const;
+    // visit(handle) for every registration whose shape changed since the last ClearMoved(), in slot order.
+    template <class Visit>
+    void ForEachMoved(Visit&& visit) const;
+    bool Moved(const Handle& handle) const { return _slots[handle.slot].moved; }
+    void ClearMoved();
+    // visit(handle) for every registration whose bounds overlap those of `handle`.
+    template <class Visit>
+    void ForEachNear(const Handle& handle, Visit&& visit) const;
+    // Exact closed overlap of two registered colliders' current shapes.
+    bool Overlaps(const Handle& a, const Handle& b) const;
+
+private:
+    friend class Collider;
+
+    struct Slot {
+        Collider* collider = nullptr;  // null while free
+        const Transform* transform = nullptr;
+        std::uint64_t serial = 0;
+        std::uint64_t worldVersion = 0;
+        std::uint32_t shapeVersion = 0;
+        ColliderShape shape;
+        Aabb bounds;
+        int proxy = AabbTree::kNull;  // null while the shape is not finite
+        bool moved = true;
+    };
+
+    PhysicsWorld() = default;
+    void Add(Collider& collider);
+    void Remove(Collider& collider);
+    void Recompute(Slot& slot);
+    bool Accepts(const Slot& slot, int layerMask) const;
+
+    std::vector<Slot> _slots;
+    std::vector<int> _free;
+    AabbTree _tree;
+    std::vector<RawHit> _scratch;  // reused by the multi-hit queries (they call no game code)
+    std::uint64_t _nextSerial = 1;
+    int _count = 0;
+};
+
+template <class Visit>
+void PhysicsWorld::ForEachMoved(Visit&& visit) const {
+    for (int i = 0; i < static_cast<int>(_slots.size()); ++i) {
+        const Slot& s = _slots[static_cast<std::size_t>(i)];
+        if (s.collider != nullptr && s.moved) {
+            visit(Handle{i, s.serial});
+        }
+    }
+}
+
+template <class Visit>
+void PhysicsWorld::ForEachNear(const Handle& handle, Visit&& visit) const {
+    const Slot& s = _slots[static_cast<std::size_t>(handle.slot)];
+    if (s.proxy == AabbTree::kNull) {
+        return;
+    }
+    _tree.Query(s.bounds, [&](int other) {
+        if (other != handle.slot) {
+            visit(Handle{other, _slots[static_cast<std::size_t>(other)].serial});
+        }
+    });
+}
+
+}  // namespace tako
