@@ -295,4 +295,128 @@ std::shared_ptr<AnimationClip> ReadClip(const Json& j, const Context& where) {
     return clip;
 }
 
+// ---- authored fields ----
+
+namespace {
+
+float VectorComponent(const Json& j, std::size_t index, const char* name, const Context& where) {
+    if (j.is_array()) return ReadFloat(j[index], where.Index(index));
+    return ReadFloat(RequireMember(j, name, where), where.Member(name));
+}
+
+template <std::size_t N>
+void ReadVector(const Json& j, const char* const (&names)[N], float (&out)[N], const Context& where) {
+    if (j.is_array()) {
+        if (j.size() != N) where.Fail("expected " + std::to_string(N) + " numbers");
+    } else if (j.is_object()) {
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            bool known = false;
+            for (const char* n : names) known = known || it.key() == n;
+            if (!known) where.Fail("unknown key \"" + it.key() + "\"");
+        }
+    } else {
+        where.Fail("expected an array of " + std::to_string(N) + " numbers or an object");
+    }
+    for (std::size_t i = 0; i < N; ++i) out[i] = VectorComponent(j, i, names[i], where);
+}
+
+void ReadValue(const FieldType& type, const std::vector<std::string>& enumNames, void* value, const Json& j,
+               const Context& where) {
+    switch (type.Kind()) {
+        case FieldKind::Bool: *static_cast<bool*>(value) = ReadBool(j, where); return;
+        case FieldKind::Int: *static_cast<int*>(value) = ReadInt(j, where); return;
+        case FieldKind::Float: *static_cast<float*>(value) = ReadFloat(j, where); return;
+        case FieldKind::Double: *static_cast<double*>(value) = ReadDouble(j, where); return;
+        case FieldKind::String: *static_cast<std::string*>(value) = ReadString(j, where); return;
+        case FieldKind::Vec2: {
+            static const char* const names[] = {"x", "y"};
+            float v[2];
+            ReadVector(j, names, v, where);
+            *static_cast<Vec2*>(value) = Vec2{v[0], v[1]};
+            return;
+        }
+        case FieldKind::Vec3: {
+            static const char* const names[] = {"x", "y", "z"};
+            float v[3];
+            ReadVector(j, names, v, where);
+            *static_cast<Vec3*>(value) = Vec3{v[0], v[1], v[2]};
+            return;
+        }
+        case FieldKind::Vec4: {
+            static const char* const names[] = {"x", "y", "z", "w"};
+            float v[4];
+            ReadVector(j, names, v, where);
+            *static_cast<Vec4*>(value) = Vec4{v[0], v[1], v[2], v[3]};
+            return;
+        }
+        case FieldKind::Quat: {
+            static const char* const names[] = {"x", "y", "z", "w"};
+            float v[4];
+            ReadVector(j, names, v, where);
+            *static_cast<Quat*>(value) = Quat{v[0], v[1], v[2], v[3]};
+            return;
+        }
+        case FieldKind::Color: {
+            static const char* const names[] = {"r", "g", "b", "a"};
+            float v[4];
+            ReadVector(j, names, v, where);
+            *static_cast<Color*>(value) = Color{v[0], v[1], v[2], v[3]};
+            return;
+        }
+        case FieldKind::Enum: {
+            if (j.is_string()) {
+                const std::string name = j.get<std::string>();
+                for (std::size_t i = 0; i < enumNames.size(); ++i) {
+                    if (enumNames[i] == name) {
+                        type.SetInt(value, static_cast<int>(i));
+                        return;
+                    }
+                }
+                where.Fail("unknown value \"" + name + "\" of " + type.TypeName());
+            }
+            type.SetInt(value, ReadInt(j, where));
+            return;
+        }
+        case FieldKind::List: {
+            RequireArray(j, where);
+            const FieldType* element = type.Element();
+            type.Resize(value, j.size());
+            for (std::size_t i = 0; i < j.size(); ++i) ReadValue(*element, {}, type.At(value, i), j[i], where.Index(i));
+            return;
+        }
+        case FieldKind::Struct:
+            RequireObject(j, where);
+            ReadFields(type.StructFields(), value, j, {}, where);
+            return;
+        case FieldKind::ObjectRef:
+        case FieldKind::ComponentRef:
+        case FieldKind::AssetRef:
+            where.Fail("references cannot be authored in a timeline file (bind objects on the director)");
+    }
+}
+
+}  // namespace
+
+void ReadFields(const std::vector<FieldInfo>* fields, void* owner, const Json& object,
+                std::initializer_list<std::string_view> reserved, const Context& where) {
+    RequireObject(object, where);
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        const std::string& key = it.key();
+        if (std::find(reserved.begin(), reserved.end(), key) != reserved.end()) continue;
+        const FieldInfo* field = nullptr;
+        if (fields) {
+            for (const FieldInfo& f : *fields) {
+                if (f.name == key) {
+                    field = &f;
+                    break;
+                }
+            }
+        }
+        if (!field) where.Fail("unknown key \"" + key + "\" (no such field)");
+        const Json& value = *it;
+        const Context at = where.Member(key);
+        field->modify(owner, [&](void* v) { ReadValue(*field->type, field->enumNames, v, value, at); });
+    }
+}
+
 }  // namespace tako::animjson

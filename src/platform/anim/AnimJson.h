@@ -10,6 +10,7 @@
 
 #include "platform/anim/AnimationClip.h"
 #include "platform/anim/Curve.h"
+#include "platform/core/Fields.h"
 
 namespace tako::animjson {
 
@@ -54,5 +55,11 @@ Curve ReadCurve(const Json& j, KeyInterpolation fallback, const Context& where);
 
 // Reads a whole clip object (the content of a clip file or an inline clip of a controller).
 std::shared_ptr<AnimationClip> ReadClip(const Json& j, const Context& where);
+
+// Reads the authored fields of a plain object (a timeline track, clip asset or clip behaviour) from the members
+// of `object` other than `reserved`; every other member must name a field. Scalars, vectors, colours, enums
+// (name or number), lists and structs; references are refused.
+void ReadFields(const std::vector<FieldInfo>* fields, void* owner, const Json& object,
+                std::initializer_list<std::string_view> reserved, const Context& where);
 
 }  // namespace tako::animjson

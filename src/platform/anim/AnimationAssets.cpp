@@ -15,6 +15,7 @@ struct Cache {
     std::recursive_mutex mutex;  // a controller load re-enters for its clip files
     std::map<std::string, std::shared_ptr<const AnimatorController>, std::less<>> controllers;
     std::map<std::string, std::shared_ptr<const AnimationClip>, std::less<>> clips;
+    std::map<std::string, std::shared_ptr<TimelineAsset>, std::less<>> timelines;
 };
 
 Cache& TheCache() {
@@ -73,6 +74,23 @@ void AnimationAssets::Clear() {
     std::lock_guard lock(cache.mutex);
     cache.controllers.clear();
     cache.clips.clear();
+    cache.timelines.clear();
+}
+
+std::shared_ptr<TimelineAsset> AnimationAssets::LoadTimeline(std::string_view path) {
+    Cache& cache = TheCache();
+    std::lock_guard lock(cache.mutex);
+    if (auto it = cache.timelines.find(path); it != cache.timelines.end()) return it->second;
+    std::shared_ptr<TimelineAsset> timeline;
+    if (auto text = ReadContent(path, "timeline")) {
+        try {
+            timeline = TimelineAsset::Parse(*text, path);
+        } catch (const AnimationFormatError& e) {
+            Log::PlatformError(e.what());
+        }
+    }
+    cache.timelines.emplace(std::string(path), timeline);
+    return timeline;
 }
 
 }  // namespace tako

@@ -33,25 +33,24 @@ bool AnimatorStateMachine::HasParameter(std::string_view name) const {
     return _controller && _controller->FindParameter(name) >= 0;
 }
 
-void AnimatorStateMachine::WarnOnce(std::string_view name, const std::string& text) {
-    if (_warned.find(name) != _warned.end()) return;
-    _warned.emplace(name);
+void AnimatorStateMachine::WarnOnce(const std::string& key, const std::string& text) {
+    if (!_warned.insert(key).second) return;
     if (_warn) {
         _warn(text);
     } else {
-        Log::PlatformWarning(text);
+        Log::PlatformWarning("Animator: " + text);
     }
 }
 
 int AnimatorStateMachine::Lookup(std::string_view name, AnimatorParameterKind kind) {
     const int index = _controller ? _controller->FindParameter(name) : -1;
     if (index < 0) {
-        WarnOnce(name, "Animator: parameter \"" + std::string(name) + "\" does not exist");
+        WarnOnce("p:" + std::string(name), "parameter \"" + std::string(name) + "\" does not exist");
         return -1;
     }
     const AnimatorParameterKind actual = _controller->Parameters()[static_cast<std::size_t>(index)].Kind;
     if (actual != kind) {
-        WarnOnce(name, "Animator: parameter \"" + std::string(name) + "\" is " + ToString(actual) + ", not " +
+        WarnOnce("p:" + std::string(name), "parameter \"" + std::string(name) + "\" is " + ToString(actual) + ", not " +
                            ToString(kind));
         return -1;
     }
@@ -92,7 +91,7 @@ void AnimatorStateMachine::SetTrigger(std::string_view name) {
 void AnimatorStateMachine::ResetTrigger(std::string_view name) {
     const int index = _controller ? _controller->FindParameter(name) : -1;
     if (index < 0) {
-        WarnOnce(name, "Animator: parameter \"" + std::string(name) + "\" does not exist");
+        WarnOnce("p:" + std::string(name), "parameter \"" + std::string(name) + "\" does not exist");
         return;
     }
     if (_controller->Parameters()[static_cast<std::size_t>(index)].Kind == AnimatorParameterKind::Trigger) {
@@ -110,7 +109,7 @@ bool AnimatorStateMachine::IsTriggerSet(std::string_view name) const {
 void AnimatorStateMachine::Play(std::string_view state) {
     const int index = _controller ? _controller->FindState(state) : -1;
     if (index < 0) {
-        WarnOnce(state, "Animator: state \"" + std::string(state) + "\" does not exist");
+        WarnOnce("s:" + std::string(state), "state \"" + std::string(state) + "\" does not exist");
         return;
     }
     _pendingPlay = index;

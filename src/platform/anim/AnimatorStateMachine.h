@@ -43,7 +43,8 @@ public:
     void SetController(std::shared_ptr<const AnimatorController> controller);
     const std::shared_ptr<const AnimatorController>& Controller() const { return _controller; }
 
-    // Where warnings go (default: platform warnings, text as given).
+    // Where warnings go; the text names the parameter or state ("parameter \"x\" does not exist"). Default:
+    // platform warnings prefixed "Animator: ".
     void SetWarningSink(WarningSink sink);
 
     std::span<const AnimatorParameterDef> Parameters() const;
@@ -94,7 +95,7 @@ private:
 
     // Index of the parameter if it exists with that kind; else warns once and gives -1.
     int Lookup(std::string_view name, AnimatorParameterKind kind);
-    void WarnOnce(std::string_view name, const std::string& text);
+    void WarnOnce(const std::string& key, const std::string& text);
     bool Holds(const AnimatorTransition& t) const;
     int ChooseTransition() const;
     void Enter(int state);

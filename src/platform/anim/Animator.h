@@ -1,0 +1,103 @@
+#pragma once
+
+#include <memory>
+#include <set>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/anim/AnimationPose.h"
+#include "platform/anim/AnimatorStateMachine.h"
+#include "platform/core/Component.h"
+
+namespace tako {
+
+// Plays an animator controller on its object: parameters, the states of layer 0, clips written to the object's
+// hierarchy and animation events sent to its components by method name. Updated in the animator phase, after
+// the timelines and before LateUpdate, in id order (AnimatorSystem).
+//
+// Parameter writes are stored at once; queries of the current state give the state as of the last animator
+// update, so a SetTrigger or Play in Update() shows only after the animator phase.
+//
+// Disabled: no updates and no events; parameter writes are still stored and the state is kept.
+// Object inactive (a design decision): parameters keep their values, writes made while inactive are stored and
+// triggers stay latched; there are no updates and no events while inactive; when the object becomes active
+// again the animator restarts in the default state at time 0 (a pending Play is kept) and its next update
+// evaluates the transitions from the stored parameters. Node markers, cages and obstacle meshes are written
+// while hidden and must look right when shown again.
+class Animator : public Component {
+    TAKO_COMPONENT(Animator, Component)
+
+public:
+    Animator();
+    ~Animator() override;
+
+    // Authored: "Controller", the controller's asset path ("anim/NodeMarker").
+    static void Fields(FieldList<Animator>& f);
+
+    const std::string& ControllerPath() const { return _controllerPath; }
+    // Loads the controller at that path (empty: none). Parameters take their defaults, the default state starts.
+    void SetControllerPath(std::string path);
+    void SetController(std::shared_ptr<const AnimatorController> controller);
+    const AnimatorController* Controller() const { return _machine.Controller().get(); }
+
+    // (name, kind) in authored order.
+    std::span<const AnimatorParameterDef> Parameters() const { return _machine.Parameters(); }
+    bool HasParameter(std::string_view name) const { return _machine.HasParameter(name); }
+
+    // A missing name or another kind: the write is ignored, reads give false/0/0.0, and one platform warning is
+    // logged per (animator, name).
+    void SetBool(std::string_view name, bool value) { _machine.SetBool(name, value); }
+    void SetInt(std::string_view name, int value) { _machine.SetInt(name, value); }
+    void SetFloat(std::string_view name, float value) { _machine.SetFloat(name, value); }
+    bool GetBool(std::string_view name) { return _machine.GetBool(name); }
+    int GetInt(std::string_view name) { return _machine.GetInt(name); }
+    float GetFloat(std::string_view name) { return _machine.GetFloat(name); }
+    // Latched until a transition that tests it is taken, or ResetTrigger.
+    void SetTrigger(std::string_view name) { _machine.SetTrigger(name); }
+    // Clears a trigger; on a bool, int or float parameter it does nothing and warns nothing.
+    void ResetTrigger(std::string_view name) { _machine.ResetTrigger(name); }
+
+    // Applied at the start of the next animator update (that state from time 0, no transition in that update).
+    // Unknown state: platform warning, ignored.
+    void Play(std::string_view state) { _machine.Play(state); }
+    // Nothing to stop: kept for callers that stop playback before playing a trigger.
+    void StopPlayback() {}
+
+    const AnimatorStateInfo& CurrentState() const { return _machine.CurrentState(); }
+    bool IsInState(std::string_view name) const { return _machine.IsInState(name); }
+    float NormalizedTime() const { return _machine.NormalizedTime(); }
+    // (name, length in seconds) of the controller's clips.
+    std::vector<AnimatorClipInfo> Clips() const { return _machine.Clips(); }
+
+    // One animator update with the given frame time; the animator phase calls it for every enabled animator on
+    // an active object. Writes the pose and fires the crossed events.
+    void Tick(float delta);
+
+    // The logic behind this component (tests and tools).
+    const AnimatorStateMachine& Machine() const { return _machine; }
+
+protected:
+    void Created() override;
+    void Enabled() override;
+    void Disabled() override;
+
+private:
+    friend class AnimatorSystem;
+    // Seen on an inactive object by the animator phase: restart when it is active again.
+    void NoteInactive() { _restartOnActivation = true; }
+    void Warn(const std::string& key, const std::string& text);
+    void Fire(const AnimationEvent& event);
+    std::string Label() const;
+
+    std::string _controllerPath;
+    AnimatorStateMachine _machine;
+    AnimationPose _pose;
+    std::vector<const AnimationEvent*> _fired;  // reused every update
+    std::set<std::string, std::less<>> _warned;
+    bool _registered = false;
+    bool _restartOnActivation = false;
+};
+
+}  // namespace tako
