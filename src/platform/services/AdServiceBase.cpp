@@ -129,7 +129,9 @@ bool AdServiceBase::IsUnitReady(AdKind kind, const std::string& placementId) con
 }
 
 void AdServiceBase::ShowUnit(AdKind kind, const std::string& placementId, const AdExtras* extras) {
-    OnCall(std::string(AdKindName(kind)) + ".Show(" + placementId + (extras ? "," + Describe(*extras) : "") + ")");
+    std::string call = std::string(AdKindName(kind)) + ".Show(" + placementId;
+    if (extras != nullptr) call.append(",").append(Describe(*extras));
+    OnCall(call.append(")"));
     Debug("Ads: " + std::string(AdKindName(kind)) + " show " + placementId);
     KindState& state = State(kind);
     const bool rewarded = kind == AdKind::RewardedVideo;
