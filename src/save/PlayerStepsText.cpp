@@ -1,0 +1,50 @@
+#include "save/PlayerStepsText.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "platform/io/Log.h"
+
+namespace tako::Ostrel::SceneManagement {
+
+std::string PlayerStepsText::Flatten(const CustomSerializableIntDictionary& table) {
+    std::string text;
+    const auto& keys = table.GetKeys();
+    const auto& values = table.GetValues();
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        if (i > 0) text += '.';
+        text += keys[i];
+        text += '-';
+        text += std::to_string(values[i]);
+    }
+    return text;
+}
+
+std::vector<std::pair<std::string, std::int32_t>> PlayerStepsText::Parse(std::string_view text) {
+    std::vector<std::pair<std::string, std::int32_t>> entries;
+    if (text.empty()) return entries;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = std::min(text.find('.', start), text.size());
+        const std::string_view piece = text.substr(start, end - start);
+        const std::size_t dash = piece.find('-');
+        std::int32_t value = 0;
+        bool ok = dash != std::string_view::npos;
+        if (ok) {
+            const std::string_view number = piece.substr(dash + 1);
+            const char* first = number.data();
+            const char* last = first + number.size();
+            const auto result = std::from_chars(first, last, value);
+            ok = !number.empty() && result.ec == std::errc() && result.ptr == last;
+        }
+        if (ok)
+            entries.emplace_back(std::string(piece.substr(0, dash)), value);
+        else
+            Log::Warning("Unreadable PlayerSteps entry \"" + std::string(piece) + "\"");
+        if (end == text.size()) break;
+        start = end + 1;
+    }
+    return entries;
+}
+
+}  // namespace tako::Ostrel::SceneManagement
