@@ -3,6 +3,8 @@
 #include <atomic>
 #include <cmath>
 
+#include "platform/core/Time.h"
+
 namespace tako {
 
 namespace {
@@ -69,6 +71,8 @@ CameraShakeState CameraShakeInstance::CurrentState() const {
     if (_sustain) return _fade < 1.0f ? CameraShakeState::FadingIn : CameraShakeState::Sustained;
     return _fade > 0.0f ? CameraShakeState::FadingOut : CameraShakeState::Inactive;
 }
+
+Vec3 CameraShakeInstance::Update() { return Update(Time::Delta()); }
 
 Vec3 CameraShakeInstance::Update(float deltaSeconds) {
     const float dt = deltaSeconds > 0.0f ? deltaSeconds : 0.0f;

@@ -40,7 +40,10 @@ public:
     // Present strength, 0 (off) to 1 (full).
     float NormalizedFade() const { return _fade; }
 
-    // Advances the shake by deltaSeconds and gives this call's noise vector (each axis within ±Magnitude).
+    // Advances the shake by this frame's time (Time::Delta()) and gives this call's noise vector (each axis
+    // within ±Magnitude).
+    Vec3 Update();
+    // The same with an explicit time step.
     Vec3 Update(float deltaSeconds);
 
     std::uint64_t Id() const { return _id; }

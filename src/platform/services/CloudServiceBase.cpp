@@ -81,7 +81,7 @@ void CloudServiceBase::CompleteSignIn(const std::function<void(bool)>& callback)
     _signedIn = SignInResult();
     if (callback) callback(_signedIn);
     if (!_signedIn) {
-        SignInFailed.Raise();
+        SignInFailed.Invoke();
     } else if (_autoLoad) {
         StorageLoad();
     }
@@ -131,7 +131,7 @@ void CloudServiceBase::CompleteExchange(bool push) {
             merged = true;
         }
     }
-    CloudLoadComplete.Raise(merged);
+    CloudLoadComplete.Invoke(merged);
 }
 
 void CloudServiceBase::DeleteAll() {

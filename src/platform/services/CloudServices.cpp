@@ -20,6 +20,8 @@ ICloudService& CloudServices::Instance() {
     return *Current();
 }
 
+ICloudService* CloudServices::Existing() { return Current().get(); }
+
 void CloudServices::Set(std::unique_ptr<ICloudService> service) { Current() = std::move(service); }
 
 }  // namespace tako

@@ -11,6 +11,8 @@ namespace tako {
 class CloudServices {
 public:
     static ICloudService& Instance();
+    // The service in use if one exists already; null otherwise (nothing is created).
+    static ICloudService* Existing();
     // Null goes back to a fresh local backend on next use.
     static void Set(std::unique_ptr<ICloudService> service);
 

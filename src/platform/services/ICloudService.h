@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/services/ServiceEvent.h"
+#include "platform/core/Event.h"
 
 namespace tako {
 
@@ -31,9 +31,9 @@ public:
     virtual void SetAutoLoadInterval(AutoLoadInterval interval) = 0;
 
     // Raised when a sign-in fails (after the sign-in's own callback).
-    ServiceEvent<> SignInFailed;
+    Event<> SignInFailed;
     // Raised when a load or synchronisation finishes: true when the remote values were merged in.
-    ServiceEvent<bool> CloudLoadComplete;
+    Event<bool> CloudLoadComplete;
 
     virtual void SignIn(std::function<void(bool)> callback) = 0;
     virtual void SignOut() = 0;

@@ -61,10 +61,10 @@ protected:
     // Loads and returns the success flag of the completion event.
     static std::optional<bool> Load(ICloudService& cloud) {
         std::optional<bool> result;
-        const auto token = cloud.CloudLoadComplete.Subscribe([&](bool ok) { result = ok; });
+        const auto token = cloud.CloudLoadComplete.AddListener([&](bool ok) { result = ok; });
         cloud.StorageLoad();
         ServiceCallbacks::Drain();
-        cloud.CloudLoadComplete.Unsubscribe(token);
+        cloud.CloudLoadComplete.RemoveListener(token);
         return result;
     }
 
@@ -137,8 +137,8 @@ TEST(CloudVariablesTest, TextFormRoundTripsAndSkipsDamagedLines) {
 TEST_F(CloudFixture, EventsArriveOneFrameAfterTheRequestThroughTheQueue) {
     auto cloud = Device("phone");
     std::vector<std::string> events;
-    cloud->SignInFailed.Subscribe([&] { events.push_back("failed"); });
-    cloud->CloudLoadComplete.Subscribe([&](bool ok) { events.push_back(ok ? "loaded" : "not-loaded"); });
+    cloud->SignInFailed.AddListener([&] { events.push_back("failed"); });
+    cloud->CloudLoadComplete.AddListener([&](bool ok) { events.push_back(ok ? "loaded" : "not-loaded"); });
 
     cloud->Initialise(true, true, true);
     EXPECT_FALSE(cloud->IsSignedIn());  // nothing happens inside the call
@@ -212,7 +212,7 @@ TEST_F(CloudFixture, SynchroniseExchangesBothWays) {
     _wallMs += 10;
     tablet->SetString("PlayerSteps", "0-0");
     std::optional<bool> done;
-    tablet->CloudLoadComplete.Subscribe([&](bool ok) { done = ok; });
+    tablet->CloudLoadComplete.AddListener([&](bool ok) { done = ok; });
     tablet->Synchronise();
     EXPECT_FALSE(done);
     ServiceCallbacks::Drain();
@@ -295,7 +295,7 @@ TEST_F(CloudFixture, WithoutSignInOrCloudSaveLoadsReportFalseAndKeepValues) {
     offline->Initialise(false, true, true);  // cloud saving off: signed in, but nothing exchanged
     ServiceCallbacks::Drain();
     std::optional<bool> loaded;
-    offline->CloudLoadComplete.Subscribe([&](bool ok) { loaded = ok; });
+    offline->CloudLoadComplete.AddListener([&](bool ok) { loaded = ok; });
     ServiceCallbacks::Drain();
     EXPECT_EQ(loaded, false);
     EXPECT_EQ(offline->GetInt("CurrentLevel"), 0);
@@ -326,7 +326,7 @@ TEST_F(CloudFixture, AutoLoadIntervalReloadsWhileSignedIn) {
     auto cloud = Device("phone");
     SignedIn(*cloud);
     int loads = 0;
-    cloud->CloudLoadComplete.Subscribe([&](bool) { ++loads; });
+    cloud->CloudLoadComplete.AddListener([&](bool) { ++loads; });
     cloud->SetAutoLoadInterval(AutoLoadInterval::Every(1.0));
     for (int frame = 0; frame < 60; ++frame) {
         ServiceCallbacks::Drain();
@@ -346,7 +346,7 @@ TEST_F(CloudFixture, ServiceGoneBeforeItsAnswerDeliversNothing) {
     int events = 0;
     {
         auto cloud = Device("phone");
-        cloud->CloudLoadComplete.Subscribe([&](bool) { ++events; });
+        cloud->CloudLoadComplete.AddListener([&](bool) { ++events; });
         cloud->Initialise(true, true, true);
         cloud->StorageLoad();
     }
@@ -361,8 +361,8 @@ TEST_F(CloudFixture, FakeScriptsSignInFailureAndDelay) {
     fake.SetSignInResult(false);
     fake.SetDelayFrames(3);
     std::vector<std::string> events;
-    fake.SignInFailed.Subscribe([&] { events.push_back("failed"); });
-    fake.CloudLoadComplete.Subscribe([&](bool) { events.push_back("loaded"); });
+    fake.SignInFailed.AddListener([&] { events.push_back("failed"); });
+    fake.CloudLoadComplete.AddListener([&](bool) { events.push_back("loaded"); });
     fake.Initialise(true, true, true);
     ServiceCallbacks::Drain();
     ServiceCallbacks::Drain();
@@ -403,27 +403,6 @@ TEST_F(CloudFixture, FakeScriptsCloudValuesAndLoadOutcome) {
     EXPECT_EQ(fake.CallCount("SetInt(CompletedLevel,4)"), 1);
     EXPECT_EQ(fake.CallCount("Initialise(true,true,false)"), 1);
     EXPECT_EQ(fake.Calls().back(), "ShowAchievements");
-}
-
-TEST(ServiceEventTest, KeyedSubscriptionReplacesAndRemovalDuringRaiseIsHonoured) {
-    ServiceEvent<int> event;
-    std::vector<std::string> calls;
-    int owner = 0;
-    event.Subscribe(&owner, [&](int v) { calls.push_back("first" + std::to_string(v)); });
-    event.Subscribe(&owner, [&](int v) { calls.push_back("owner" + std::to_string(v)); });  // replaces
-    ServiceEvent<int>::Token later = 0;
-    event.Subscribe([&](int v) {
-        calls.push_back("remover" + std::to_string(v));
-        event.Unsubscribe(later);
-        event.Subscribe([&](int w) { calls.push_back("added" + std::to_string(w)); });
-    });
-    later = event.Subscribe([&](int v) { calls.push_back("later" + std::to_string(v)); });
-    event.Raise(1);
-    EXPECT_EQ(calls, (std::vector<std::string>{"owner1", "remover1"}));
-    calls.clear();
-    EXPECT_TRUE(event.UnsubscribeAll(&owner));
-    event.Raise(2);
-    EXPECT_EQ(calls, (std::vector<std::string>{"remover2", "added2"}));
 }
 
 }  // namespace
