@@ -37,7 +37,7 @@ Animator::Animator() {
 }
 
 Animator::~Animator() {
-    if (_registered) AnimatorSystem::Instance().Remove(*this);
+    if (_registered && AnimatorSystem::Exists()) AnimatorSystem::Instance().Remove(*this);
 }
 
 void Animator::Fields(FieldList<Animator>& f) {

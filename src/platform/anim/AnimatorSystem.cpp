@@ -4,6 +4,7 @@
 
 #include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Exceptions.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
 
@@ -14,9 +15,21 @@ AnimatorSystem& AnimatorSystem::Instance() {
     return system;
 }
 
-AnimatorSystem::AnimatorSystem() { Engine::Instance().AddSystem(*this); }
+namespace {
+bool gExists = false;  // trivially destructible: readable during any static destruction
+}  // namespace
 
-AnimatorSystem::~AnimatorSystem() { Engine::Instance().RemoveSystem(*this); }
+bool AnimatorSystem::Exists() { return gExists; }
+
+AnimatorSystem::AnimatorSystem() {
+    Engine::Instance().AddSystem(*this);
+    gExists = true;
+}
+
+AnimatorSystem::~AnimatorSystem() {
+    gExists = false;
+    Engine::Instance().RemoveSystem(*this);
+}
 
 void AnimatorSystem::Add(Animator& animator) {
     if (!_animators.empty() && _animators.back()->Id() > animator.Id()) _sorted = false;
@@ -54,7 +67,13 @@ void AnimatorSystem::Run(float delta) {
             animator->NoteInactive();
             continue;
         }
-        if (animator->IsEnabled()) animator->Tick(delta);
+        if (!animator->IsEnabled()) continue;
+        // One failing receiver must not hold back the other animators; the text is built only then.
+        try {
+            animator->Tick(delta);
+        } catch (...) {
+            ReportCaughtException("animator update on \"" + animator->Name() + "\"", std::current_exception());
+        }
     }
 }
 

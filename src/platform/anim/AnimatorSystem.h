@@ -15,6 +15,9 @@ class AnimatorSystem final : public EngineSystem {
 public:
     // The single instance, registered with the engine on first use.
     static AnimatorSystem& Instance();
+    // False before the first Instance() and once the instance has been destroyed at exit (components that
+    // outlive it, freed with the engine, must not reach it then).
+    static bool Exists();
 
     void Add(Animator& animator);
     void Remove(Animator& animator);

@@ -9,7 +9,7 @@ namespace tako {
 TimelineDirector::TimelineDirector() { _playback.SetDirector(this); }
 
 TimelineDirector::~TimelineDirector() {
-    if (_registered) TimelineSystem::Instance().Remove(*this);
+    if (_registered && TimelineSystem::Exists()) TimelineSystem::Instance().Remove(*this);
 }
 
 void TimelineDirector::Fields(FieldList<TimelineDirector>& f) {

@@ -4,6 +4,7 @@
 
 #include "platform/anim/TimelineDirector.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Exceptions.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
 
@@ -14,9 +15,21 @@ TimelineSystem& TimelineSystem::Instance() {
     return system;
 }
 
-TimelineSystem::TimelineSystem() { Engine::Instance().AddSystem(*this); }
+namespace {
+bool gExists = false;  // trivially destructible: readable during any static destruction
+}  // namespace
 
-TimelineSystem::~TimelineSystem() { Engine::Instance().RemoveSystem(*this); }
+bool TimelineSystem::Exists() { return gExists; }
+
+TimelineSystem::TimelineSystem() {
+    Engine::Instance().AddSystem(*this);
+    gExists = true;
+}
+
+TimelineSystem::~TimelineSystem() {
+    gExists = false;
+    Engine::Instance().RemoveSystem(*this);
+}
 
 void TimelineSystem::Add(TimelineDirector& director) {
     if (!_directors.empty() && _directors.back()->Id() > director.Id()) _sorted = false;
@@ -51,7 +64,11 @@ void TimelineSystem::Run(double delta) {
         TimelineDirector* director = _snapshot[i];
         if (director == nullptr || !director->IsAlive() || director->IsDestroyed()) continue;
         if (!director->IsActiveAndEnabled()) continue;
-        director->Evaluate(delta);
+        try {
+            director->Evaluate(delta);
+        } catch (...) {
+            ReportCaughtException("timeline evaluation on \"" + director->Name() + "\"", std::current_exception());
+        }
     }
 }
 

@@ -14,6 +14,9 @@ class TimelineSystem final : public EngineSystem {
 public:
     // The single instance, registered with the engine on first use.
     static TimelineSystem& Instance();
+    // False before the first Instance() and once the instance has been destroyed at exit (components that
+    // outlive it, freed with the engine, must not reach it then).
+    static bool Exists();
 
     void Add(TimelineDirector& director);
     void Remove(TimelineDirector& director);

@@ -174,7 +174,8 @@ TEST_F(TimelinePlaybackTest, TimeWrittenInsideProcessFrameIsTheBaseOfTheNextEval
     ASSERT_EQ(log.calls.size(), 2u);
     EXPECT_EQ(log.calls[0].weights, (std::vector<float>{1, 0, 0}));
     EXPECT_DOUBLE_EQ(log.calls[1].time, 1.0) << "the written value is visible at once";
-    EXPECT_EQ(log.calls[1].weights, std::vector<float>{1}) << "but the evaluation keeps the time it began with";
+    EXPECT_EQ(log.calls[1].weights, std::vector<float>{0})
+        << "but the evaluation keeps the time it began with: track b's clip starts at 0.5";
     p.Evaluate(0.1);
     EXPECT_NEAR(log.calls[2].time, 1.1, 1e-12);
     EXPECT_EQ(log.calls[2].weights, (std::vector<float>{0, 1, 0})) << "the jump lands inside the clip";
