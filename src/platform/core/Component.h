@@ -92,6 +92,8 @@ private:
     bool _destroying = false;  // Destroy reached it
     bool _registered = false;  // in the engine's frame lists
     int _order = 0;            // execution order of its type (cached)
+    int _routineCount = 0;     // routines hosted here
+    friend class RoutineScheduler;
 };
 
 }  // namespace tako

@@ -70,7 +70,13 @@ public:
     static const TypeInfo& Define(const char* name);
 
 private:
+    friend struct TypeRegistryAccess;
     static const TypeInfo& Add(std::unique_ptr<TypeInfo> info);
+};
+
+// For the core's own root type.
+struct TypeRegistryAccess {
+    static const TypeInfo& Add(std::unique_ptr<TypeInfo> info) { return TypeRegistry::Add(std::move(info)); }
 };
 
 namespace detail {
