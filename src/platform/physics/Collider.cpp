@@ -15,6 +15,8 @@ void Collider::SetIsTrigger(bool isTrigger) {
     }
 }
 
+void Collider::ShapeChanged() { PhysicsWorld::Instance().ShapeChanged(*this); }
+
 ColliderShape Collider::WorldShape() const { return ComputeShape(GetTransform()); }
 
 Aabb Collider::WorldBounds() const {

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <cstdint>
-
 #include "platform/core/Component.h"
 #include "platform/physics/Geometry.h"
 
@@ -44,14 +42,13 @@ protected:
     Collider() = default;
 
     // Subclasses call this when their authored shape changes.
-    void ShapeChanged() { ++_shapeVersion; }
+    void ShapeChanged();
     virtual ColliderShape ComputeShape(const Transform& transform) const = 0;
 
 private:
     friend class PhysicsWorld;
 
     bool _isTrigger = false;
-    std::uint32_t _shapeVersion = 0;
     int _worldSlot = -1;
 };
 

@@ -87,11 +87,12 @@ void PhysicsWorld::Add(Collider& collider) {
     Slot& s = _slots[static_cast<std::size_t>(index)];
     s = Slot{};
     s.collider = &collider;
-    s.transform = &collider.GetTransform();
     s.serial = _nextSerial++;
+    s.watch = static_cast<int>(_watch.size());
+    _watch.push_back({&collider.GetTransform(), 0, index});
     collider._worldSlot = index;
     ++_count;
-    Recompute(s);
+    Recompute(index);
 }
 
 void PhysicsWorld::Remove(Collider& collider) {
@@ -103,20 +104,40 @@ void PhysicsWorld::Remove(Collider& collider) {
     if (s.proxy != AabbTree::kNull) {
         _tree.Remove(s.proxy);
     }
+    const std::size_t last = _watch.size() - 1;
+    if (static_cast<std::size_t>(s.watch) != last) {
+        _watch[static_cast<std::size_t>(s.watch)] = _watch[last];
+        _slots[static_cast<std::size_t>(_watch[last].slot)].watch = s.watch;
+    }
+    _watch.pop_back();
     s = Slot{};
-    s.moved = false;
     _free.push_back(index);
     collider._worldSlot = -1;
     --_count;
 }
 
-void PhysicsWorld::Recompute(Slot& s) {
-    s.worldVersion = s.transform->WorldVersion();
-    s.shapeVersion = s.collider->_shapeVersion;
-    s.shape = s.collider->ComputeShape(*s.transform);
+void PhysicsWorld::ShapeChanged(const Collider& collider) {
+    if (collider._worldSlot < 0) {
+        return;  // computed afresh when it joins
+    }
+    Slot& s = _slots[static_cast<std::size_t>(collider._worldSlot)];
+    if (!s.shapeChanged) {
+        s.shapeChanged = true;
+        _changed.push_back(collider._worldSlot);
+    }
+}
+
+void PhysicsWorld::Recompute(int index) {
+    Slot& s = _slots[static_cast<std::size_t>(index)];
+    Watch& w = _watch[static_cast<std::size_t>(s.watch)];
+    w.worldVersion = w.transform->WorldVersion();
+    s.shape = s.collider->ComputeShape(*w.transform);
     s.bounds = BoundsOf(s.shape);
-    s.moved = true;
-    const int index = s.collider->_worldSlot;
+    s.shapeChanged = false;
+    if (!s.moved) {
+        s.moved = true;
+        _moved.push_back(index);
+    }
     if (!IsFinite(s.bounds)) {
         if (s.proxy != AabbTree::kNull) {
             _tree.Remove(s.proxy);
@@ -130,10 +151,16 @@ void PhysicsWorld::Recompute(Slot& s) {
 }
 
 void PhysicsWorld::Refresh() {
-    for (Slot& s : _slots) {
-        if (s.collider != nullptr &&
-            (s.worldVersion != s.transform->WorldVersion() || s.shapeVersion != s.collider->_shapeVersion)) {
-            Recompute(s);
+    for (const int index : _changed) {
+        // A slot freed (and perhaps reused) since it was queued has its flag cleared.
+        if (_slots[static_cast<std::size_t>(index)].shapeChanged) {
+            Recompute(index);
+        }
+    }
+    _changed.clear();
+    for (const Watch& w : _watch) {
+        if (w.worldVersion != w.transform->WorldVersion()) {
+            Recompute(w.slot);
         }
     }
 }
@@ -244,9 +271,10 @@ Collider* PhysicsWorld::Resolve(const Handle& handle) const {
 }
 
 void PhysicsWorld::ClearMoved() {
-    for (Slot& s : _slots) {
-        s.moved = false;
+    for (const int index : _moved) {
+        _slots[static_cast<std::size_t>(index)].moved = false;
     }
+    _moved.clear();
 }
 
 bool PhysicsWorld::Overlaps(const Handle& a, const Handle& b) const {

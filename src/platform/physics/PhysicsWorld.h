@@ -15,8 +15,9 @@ namespace tako {
 class Transform;
 
 // The platform's collider registry and broad phase. Colliders join on Enabled() and leave on Disabled() (and
-// at destruction). World shapes are cached and refreshed before every query and contact step by comparing each
-// transform's world version and each collider's shape version, so a teleport or resize is seen at once.
+// at destruction). World shapes are cached and refreshed before every query and contact step: colliders report
+// changes of their own shape, and each transform's world version is compared with the one the cached shape was
+// computed at, so a teleport or resize is seen at once.
 // Layer, enabled and active flags are read live. Game code uses Physics; this class is its engine.
 class PhysicsWorld {
 public:
@@ -53,10 +54,10 @@ public:
     void Refresh();
     // The collider registered under the handle, or null when it left the world since (or is being destroyed).
     Collider* Resolve(const Handle& handle) const;
-    // visit(handle) for every registration whose shape changed since the last ClearMoved(), in slot order.
+    // visit(handle) for every registration whose shape changed (or that joined) since the last ClearMoved().
     template <class Visit>
     void ForEachMoved(Visit&& visit) const;
-    bool Moved(const Handle& handle) const { return _slots[handle.slot].moved; }
+    bool Moved(const Handle& handle) const { return _slots[static_cast<std::size_t>(handle.slot)].moved; }
     void ClearMoved();
     // visit(handle) for every registration whose bounds overlap those of `handle`.
     template <class Visit>
@@ -69,24 +70,35 @@ private:
 
     struct Slot {
         Collider* collider = nullptr;  // null while free
-        const Transform* transform = nullptr;
         std::uint64_t serial = 0;
-        std::uint64_t worldVersion = 0;
-        std::uint32_t shapeVersion = 0;
         ColliderShape shape;
         Aabb bounds;
         int proxy = AabbTree::kNull;  // null while the shape is not finite
-        bool moved = true;
+        int watch = -1;               // index in _watch
+        bool moved = false;
+        bool shapeChanged = false;
+    };
+    // The hot part of the refresh scan, kept dense: each registered collider's transform and the world
+    // version its cached shape was computed at.
+    struct Watch {
+        const Transform* transform;
+        std::uint64_t worldVersion;
+        int slot;
     };
 
     PhysicsWorld() = default;
     void Add(Collider& collider);
     void Remove(Collider& collider);
-    void Recompute(Slot& slot);
+    // Called by a collider whose authored shape (or trigger flag) changed.
+    void ShapeChanged(const Collider& collider);
+    void Recompute(int slot);
     bool Accepts(const Slot& slot, int layerMask) const;
 
     std::vector<Slot> _slots;
     std::vector<int> _free;
+    std::vector<Watch> _watch;
+    std::vector<int> _changed;  // slots whose collider reported a shape change
+    std::vector<int> _moved;    // slots with `moved` set
     AabbTree _tree;
     std::vector<RawHit> _scratch;  // reused by the multi-hit queries (they call no game code)
     std::uint64_t _nextSerial = 1;
@@ -95,7 +107,7 @@ private:
 
 template <class Visit>
 void PhysicsWorld::ForEachMoved(Visit&& visit) const {
-    for (int i = 0; i < static_cast<int>(_slots.size()); ++i) {
+    for (const int i : _moved) {
         const Slot& s = _slots[static_cast<std::size_t>(i)];
         if (s.collider != nullptr && s.moved) {
             visit(Handle{i, s.serial});
