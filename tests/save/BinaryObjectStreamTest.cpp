@@ -160,6 +160,10 @@ TEST(BinaryObjectStream, WriterRefusesValuesThatDoNotMatchTheirTypes) {
             return BinaryObject{holder, Values(Object(other, {}))};              // D where C is declared
         },
         [&] {
+            const auto holder = MakeClass("H", "", {{"c", BinaryType::Class("C", "")}});  // class type without library
+            return BinaryObject{holder, Values(std::monostate{})};
+        },
+        [&] {
             const auto holder = MakeClass("H", "", {{"a", BinaryType::ArrayOf(BinaryPrimitive::Int32)}});
             return BinaryObject{holder, Values(Array(BinaryType::Of(BinaryPrimitive::Single), {}))};
         },

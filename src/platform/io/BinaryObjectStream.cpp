@@ -173,6 +173,7 @@ private:
     }
 
     std::int32_t Library(const std::string& name) {
+        if (name.empty()) throw BinaryStreamError("a class type needs a library name");
         if (const auto found = _libraries.find(name); found != _libraries.end()) return found->second;
         const std::int32_t id = NextId();
         _libraries.emplace(name, id);
