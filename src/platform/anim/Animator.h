@@ -20,6 +20,11 @@ namespace tako {
 // Parameter writes are stored at once; queries of the current state give the state as of the last animator
 // update, so a SetTrigger or Play in Update() shows only after the animator phase.
 //
+// Each update writes the current clip's pose (also headless) and then fires the crossed animation events: each
+// calls the method of its name on every component of this object that registered it (REGISTER_METHOD). An
+// event with no receiver, or with an argument the method cannot take, logs a platform warning once per
+// animator and method. An event that disables or deactivates the animator drops the rest of that update's.
+//
 // Disabled: no updates and no events; parameter writes are still stored and the state is kept.
 // Object inactive (a design decision): parameters keep their values, writes made while inactive are stored and
 // triggers stay latched; there are no updates and no events while inactive; when the object becomes active

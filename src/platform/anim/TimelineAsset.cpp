@@ -11,7 +11,8 @@ namespace tako {
 TimelineClip& TimelineTrack::AddClip(double start, double duration, std::unique_ptr<TimelineClipAsset> asset,
                                      std::string displayName) {
     if (!(duration >= 0.0)) throw std::invalid_argument("a timeline clip cannot have a negative duration");
-    if (asset && !Accepts(*asset)) throw std::invalid_argument("this track does not take that clip asset");
+    if (!asset) throw std::invalid_argument("a timeline clip needs a clip asset");
+    if (!Accepts(*asset)) throw std::invalid_argument("this track does not take that clip asset");
     TimelineClip clip;
     clip.Start = start;
     clip.Duration = duration;

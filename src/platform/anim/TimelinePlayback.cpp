@@ -39,7 +39,7 @@ void TimelinePlayback::Build() {
         TrackGraph g;
         const int count = static_cast<int>(track->Clips().size());
         for (const TimelineClip& clip : track->Clips()) {
-            g.Behaviours.push_back(clip.Asset ? clip.Asset->CreateBehaviour(clip) : nullptr);
+            g.Behaviours.push_back(clip.Asset->CreateBehaviour(clip));
         }
         g.Mixer = track->CreateMixer(count);
         if (g.Mixer) {

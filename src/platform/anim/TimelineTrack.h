@@ -20,8 +20,8 @@ public:
 
     std::vector<TimelineClip>& Clips() { return _clips; }
     const std::vector<TimelineClip>& Clips() const { return _clips; }
-    // Appends a clip (clips stay in the order they are added). Throws std::invalid_argument for an asset the
-    // track does not take, or a negative duration.
+    // Appends a clip (clips stay in the order they are added). Throws std::invalid_argument for a missing asset,
+    // an asset the track does not take, or a negative duration.
     TimelineClip& AddClip(double start, double duration, std::unique_ptr<TimelineClipAsset> asset,
                           std::string displayName = {});
     // End of the last clip (0 without clips).

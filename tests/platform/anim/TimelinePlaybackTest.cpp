@@ -293,6 +293,7 @@ TEST(TimelineTrack, RefusesClipsOfAnotherKindAndNegativeDurations) {
     RecordTrack track;
     EXPECT_THROW(track.AddClip(0, 1, std::make_unique<OtherAsset>()), std::invalid_argument);
     EXPECT_THROW(track.AddClip(0, -1, std::make_unique<RecordAsset>()), std::invalid_argument);
+    EXPECT_THROW(track.AddClip(0, 1, nullptr), std::invalid_argument);
     track.AddClip(2, 3, std::make_unique<RecordAsset>(), "x");
     EXPECT_EQ(track.Duration(), 5.0);
 }
