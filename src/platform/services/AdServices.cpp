@@ -6,9 +6,11 @@ namespace tako {
 
 namespace {
 
+// Never destroyed: a service must not outlive the log and files it writes through during static
+// destruction. The engine's quit step writes what needs writing.
 std::unique_ptr<IAdService>& Current() {
-    static std::unique_ptr<IAdService> service;
-    return service;
+    static auto* service = new std::unique_ptr<IAdService>();
+    return *service;
 }
 
 }  // namespace

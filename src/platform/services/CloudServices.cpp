@@ -8,9 +8,11 @@ namespace tako {
 
 namespace {
 
+// Never destroyed: a service must not outlive the log and files it writes through during static
+// destruction. The engine's quit step writes what needs writing.
 std::unique_ptr<ICloudService>& Current() {
-    static std::unique_ptr<ICloudService> service;
-    return service;
+    static auto* service = new std::unique_ptr<ICloudService>();
+    return *service;
 }
 
 }  // namespace
