@@ -213,7 +213,7 @@ bool AabbTree::Validate() const {
         return false;
     }
     int leaves = 0;
-    Stack stack;
+    Stack<int> stack;
     stack.Push(_root);
     while (!stack.Empty()) {
         const int index = stack.Pop();

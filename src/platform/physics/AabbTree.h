@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "platform/physics/Aabb.h"
@@ -51,9 +52,10 @@ private:
     };
 
     // A traversal stack that lives on the call's stack for any tree of sensible height.
+    template <class T>
     class Stack {
     public:
-        void Push(int v) {
+        void Push(T v) {
             if (_size < kInline) {
                 _inline[_size++] = v;
             } else {
@@ -61,12 +63,12 @@ private:
                 ++_size;
             }
         }
-        int Pop() {
+        T Pop() {
             --_size;
             if (_size < kInline) {
                 return _inline[_size];
             }
-            const int v = _overflow.back();
+            const T v = _overflow.back();
             _overflow.pop_back();
             return v;
         }
@@ -74,9 +76,9 @@ private:
 
     private:
         static constexpr int kInline = 128;
-        int _inline[kInline];
+        T _inline[kInline];
         int _size = 0;
-        std::vector<int> _overflow;
+        std::vector<T> _overflow;
     };
 
     int AllocateNode();
@@ -98,7 +100,7 @@ void AabbTree::Query(const Aabb& box, Visit&& visit) const {
     if (_root == kNull) {
         return;
     }
-    Stack stack;
+    Stack<int> stack;
     stack.Push(_root);
     while (!stack.Empty()) {
         const Node& node = _nodes[stack.Pop()];
@@ -116,22 +118,42 @@ void AabbTree::Query(const Aabb& box, Visit&& visit) const {
 
 template <class Visit>
 void AabbTree::QuerySegment(Vec3 origin, Vec3 dir, float maxDist, float margin, Visit&& visit) const {
-    if (_root == kNull) {
+    float entry = 0.0f;
+    if (_root == kNull || !_nodes[_root].box.Expanded(margin).SegmentEntry(origin, dir, maxDist, entry)) {
         return;
     }
-    Stack stack;
-    stack.Push(_root);
+    // Nearer child first, so that a nearest-hit search shrinks maxDist early; a node popped after maxDist has
+    // shrunk below its entry is skipped.
+    struct Pending {
+        int node;
+        float entry;
+    };
+    Stack<Pending> stack;
+    stack.Push({_root, entry});
     while (!stack.Empty()) {
-        const Node& node = _nodes[stack.Pop()];
-        float entry = 0.0f;
-        if (!node.box.Expanded(margin).SegmentEntry(origin, dir, maxDist, entry)) {
+        const Pending top = stack.Pop();
+        if (top.entry > maxDist) {
             continue;
         }
+        const Node& node = _nodes[top.node];
         if (node.IsLeaf()) {
-            maxDist = visit(node.item, entry);
-        } else {
-            stack.Push(node.child1);
-            stack.Push(node.child2);
+            maxDist = visit(node.item, top.entry);
+            continue;
+        }
+        Pending a{node.child1, 0.0f};
+        Pending b{node.child2, 0.0f};
+        const bool hitA = _nodes[a.node].box.Expanded(margin).SegmentEntry(origin, dir, maxDist, a.entry);
+        const bool hitB = _nodes[b.node].box.Expanded(margin).SegmentEntry(origin, dir, maxDist, b.entry);
+        if (hitA && hitB) {
+            if (a.entry > b.entry) {
+                std::swap(a, b);
+            }
+            stack.Push(b);
+            stack.Push(a);
+        } else if (hitA) {
+            stack.Push(a);
+        } else if (hitB) {
+            stack.Push(b);
         }
     }
 }
