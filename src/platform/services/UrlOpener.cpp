@@ -15,20 +15,24 @@ extern char** environ;
 
 namespace tako {
 
+DesktopUrlOpener::DesktopUrlOpener()
+#if defined(__APPLE__)
+    : _program("open") {
+}
+#else
+    : _program("xdg-open") {
+}
+#endif
+
 bool DesktopUrlOpener::Open(const std::string& url) {
 #if defined(__unix__) || defined(__APPLE__)
-#if defined(__APPLE__)
-    const char* program = "open";
-#else
-    const char* program = "xdg-open";
-#endif
-    std::string programArg = program;
+    std::string programArg = _program;
     std::string urlArg = url;
     char* argv[] = {programArg.data(), urlArg.data(), nullptr};
     pid_t pid = 0;
-    const int rc = posix_spawnp(&pid, program, nullptr, nullptr, argv, environ);
+    const int rc = posix_spawnp(&pid, _program.c_str(), nullptr, nullptr, argv, environ);
     if (rc != 0) {
-        Log::PlatformWarning(std::string("OpenUrl: could not start ") + program + ": " + std::strerror(rc));
+        Log::PlatformWarning("OpenUrl: could not start " + _program + ": " + std::strerror(rc));
         return false;
     }
     // Reap the opener when it exits so no zombie is left behind.

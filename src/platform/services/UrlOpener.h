@@ -2,6 +2,7 @@
 
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tako {
@@ -14,11 +15,18 @@ public:
     virtual bool Open(const std::string& url) = 0;
 };
 
-// Desktop: runs the desktop's opener program ("xdg-open") directly with the address as its single argument,
-// never through a shell, and reaps it in the background.
+// Desktop: runs the desktop's opener program ("xdg-open"; "open" on macOS) directly with the address as its
+// single argument, never through a shell, and reaps it in the background.
 class DesktopUrlOpener final : public IUrlOpener {
 public:
+    DesktopUrlOpener();
+    // Another opener program (looked up on PATH unless it contains a '/').
+    explicit DesktopUrlOpener(std::string program) : _program(std::move(program)) {}
+
     bool Open(const std::string& url) override;
+
+private:
+    std::string _program;
 };
 
 // Test and headless opener: remembers every address, opens nothing.

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/io/Log.h"
@@ -234,6 +236,36 @@ TEST_F(UrlTest, AllowlistLoadsFromFile) {
     LogCapture capture;
     EXPECT_FALSE(System::LoadUrlAllowlist(dir / "missing.txt"));
     EXPECT_EQ(System::UrlAllowlist().size(), 2u);  // unchanged
+    std::filesystem::remove_all(dir);
+}
+
+TEST(DesktopUrlOpenerTest, PassesTheAddressAsOneArgumentWithoutAShell) {
+    const auto dir = std::filesystem::temp_directory_path() / ("tako-opener-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const auto script = dir / "opener.sh";
+    const auto out = dir / "args.txt";
+    std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > \"" << (dir / "args.tmp").string() << "\"\n"
+                          << "mv \"" << (dir / "args.tmp").string() << "\" \"" << out.string() << "\"\n";
+    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    const auto marker = dir / "pwned";
+    // Shell syntax in an (allowed) address must reach the opener as plain text.
+    const std::string url = "https://a.example/p?q=1&x=$(touch " + marker.string() + ");echo `id`";
+    DesktopUrlOpener opener(script.string());
+    ASSERT_TRUE(opener.Open(url));
+    for (int i = 0; i < 500 && !std::filesystem::exists(out); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::ifstream in(out);
+    std::string count;
+    std::string argument;
+    std::getline(in, count);
+    std::getline(in, argument);
+    EXPECT_EQ(count, "1");
+    EXPECT_EQ(argument, url);
+    EXPECT_FALSE(std::filesystem::exists(marker));
+
+    LogCapture capture;
+    EXPECT_FALSE(DesktopUrlOpener((dir / "missing-program").string()).Open("https://a.example/"));
+    EXPECT_EQ(capture.Count(LogLevel::Warning), 1);
     std::filesystem::remove_all(dir);
 }
 
