@@ -38,6 +38,17 @@ public:
     }
 };
 
+// Disables another animator from an animation event.
+class Switcher : public Component {
+    TAKO_COMPONENT(Switcher, Component)
+public:
+    Animator* Other = nullptr;
+    void DisableOther() {
+        Record("DisableOther");
+        Other->SetEnabled(false);
+    }
+};
+
 class DerivedReceiver : public EventReceiver {
     TAKO_COMPONENT(DerivedReceiver, EventReceiver)
 };
@@ -126,6 +137,7 @@ protected:
         REGISTER_METHOD(EventReceiver, TakeFloat);
         REGISTER_METHOD(EventReceiver, TakeString);
         REGISTER_METHOD(EventReceiver, Vanish);
+        REGISTER_METHOD(Switcher, DisableOther);
     }
     void SetUp() override {
         Engine::Instance().Reset();
@@ -341,6 +353,24 @@ TEST_F(AnimatorComponentTest, AnimatorsUpdateInIdOrder) {
     second.Play("Walk");
     Frame(0.1);
     EXPECT_EQ(calls, (std::vector<std::string>{"early.TakeString walk", "late.TakeString walk"}));
+}
+
+TEST_F(AnimatorComponentTest, AnAnimatorDisabledEarlierInThePhaseIsSkipped) {
+    Animator& first = MakeAnimator("First");
+    first.SetController(AnimatorController::Parse(R"({
+      "clips": [{"name": "c", "length": 1, "events": [{"time": 0, "method": "DisableOther"}]}],
+      "states": [{"name": "S", "clip": "c"}]})", "test/Switch"));
+    Switcher& switcher = first.Owner().AddComponent<Switcher>();
+    Animator& second = MakeAnimator("Second");
+    second.Owner().AddComponent<EventReceiver>().Tag = "second";
+    switcher.Other = &second;
+    second.Play("Walk");
+    Frame(0.1);
+    EXPECT_EQ(calls, std::vector<std::string>{"DisableOther"});
+    EXPECT_TRUE(second.IsInState("Idle")) << "disabled before its turn: skipped";
+    second.SetEnabled(true);
+    Frame(0.1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"DisableOther", "second.TakeString walk"}));
 }
 
 TEST_F(AnimatorComponentTest, AnEventThatDeactivatesItsObjectDropsTheRest) {
