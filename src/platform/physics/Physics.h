@@ -15,7 +15,7 @@ class Collider;
 
 // Scene queries against every enabled collider on an object active in hierarchy, triggers included, as the
 // scene is at the moment of the call. Directions are normalised here; a direction of length <= 1e-5, a
-// maxDistance <= 0 or a negative radius gives no hits. maxDistance may be infinite, and contacts at exactly
+// maxDistance <= 0 (or NaN), a negative radius or negative half extents give no hits. maxDistance may be infinite, and contacts at exactly
 // maxDistance count. Casts are sorted by ascending distance, then collider id; overlaps by collider id.
 // A ray ignores colliders that contain its origin (boundary included); a sphere cast reports colliders that
 // overlap its start sphere at distance 0. The overloads taking a vector fill it (cleared first) so that steady

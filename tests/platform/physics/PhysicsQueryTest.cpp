@@ -279,6 +279,22 @@ TEST_F(PhysicsQueries, OverlapsAreClosedAndOrderedById) {
     }
 }
 
+// A collider whose transform holds NaN or infinity has no shape: it is never reported and must not hide the
+// others (a NaN box inside the broad phase would poison every box above it).
+TEST_F(PhysicsQueries, NonFiniteCollidersAreLeftOut) {
+    auto& broken = Box("NaN", {std::nanf(""), 0, 0}, {1, 1, 1});
+    for (int i = 0; i < 20; ++i) {
+        Sphere("Good" + std::to_string(i), {static_cast<float>(3 * i), 0, 0}, 1);
+        Box("AlsoNaN", {0, std::nanf(""), 0}, {1, 1, 1}, Quat::Euler(0, 10.0f * i, 0));
+    }
+    auto& huge = Sphere("Inf", {0, 0, 0}, std::numeric_limits<float>::infinity());
+    EXPECT_EQ(Physics::RaycastAll({-5, 0, 0}, {1, 0, 0}).size(), 20u);
+    EXPECT_EQ(Physics::OverlapBox({30, 0, 0}, {40, 1, 1}).size(), 20u);
+    broken.GetTransform().SetPosition({0, 0, 0});  // finite again: back in the world
+    huge.SetRadius(1);
+    EXPECT_EQ(Names(Physics::OverlapSphere({0, 0, 0}, 0)), (Strings{"NaN", "Good0", "Inf"}));
+}
+
 // The broad phase must never change a result: every query over a random field of colliders equals a brute-force
 // pass over all of them with the exact tests.
 TEST_F(PhysicsQueries, BroadPhaseMatchesBruteForce) {
