@@ -35,6 +35,15 @@ void AnimationPose::Reset() {
     _properties.clear();
 }
 
+void AnimationPose::RetryMissing() {
+    for (Group& g : _groups) {
+        if (g.Missing) g.Resolved = false;
+    }
+    for (PropertyTarget& p : _properties) {
+        if (p.Missing) p.Resolved = false;
+    }
+}
+
 void AnimationPose::Bind(const AnimationClip& clip) {
     _clip = &clip;
     _groups.clear();
@@ -49,7 +58,8 @@ void AnimationPose::Bind(const AnimationClip& clip) {
             }
         }
         if (!group) {
-            _groups.push_back(Group{curve.Path, {}, false, {}, {}, {}});
+            _groups.push_back(Group{});
+            _groups.back().Path = curve.Path;
             group = &_groups.back();
         }
         const int index = static_cast<int>(i);
@@ -66,6 +76,7 @@ void AnimationPose::Bind(const AnimationClip& clip) {
 SceneObject* AnimationPose::Resolve(Group& group, SceneObject& root, const WarningSink& warn) {
     if (group.Resolved) {
         if (SceneObject* o = group.Object.Get()) return o;
+        if (group.Missing) return nullptr;  // looked for again after RetryMissing()
     }
     group.Resolved = true;
     SceneObject* found = nullptr;
@@ -75,6 +86,7 @@ SceneObject* AnimationPose::Resolve(Group& group, SceneObject& root, const Warni
         found = &t->Owner();
     }
     group.Object = Ref<SceneObject>(found);
+    group.Missing = found == nullptr;
     if (!found) {
         warn("path:" + group.Path,
              "clip \"" + _clip->Name() + "\" animates \"" + group.Path + "\", which does not exist");
@@ -87,8 +99,10 @@ IAnimatable* AnimationPose::ResolveProperty(int curve, SceneObject& object, cons
     PropertyTarget& target = _properties[static_cast<std::size_t>(curve)];
     if (target.Resolved) {
         if (Component* comp = target.Target.Get()) return dynamic_cast<IAnimatable*>(comp);
+        if (target.Missing) return nullptr;
     }
     target.Resolved = true;
+    target.Missing = true;
     target.Target = nullptr;
     for (int i = 0; i < object.ComponentCount(); ++i) {
         Component& comp = object.ComponentAt(i);
@@ -96,6 +110,7 @@ IAnimatable* AnimationPose::ResolveProperty(int curve, SceneObject& object, cons
         if (!c.Component.empty() && !IsOfTypeName(comp, c.Component)) continue;
         if (auto* animatable = dynamic_cast<IAnimatable*>(&comp)) {
             target.Target = Ref<Component>(&comp);
+            target.Missing = false;
             return animatable;
         }
     }

@@ -13,8 +13,9 @@ class Component;
 class IAnimatable;
 class SceneObject;
 
-// Writes a clip's curves, sampled at one time, to an object hierarchy. The targets are resolved once per clip
-// (again when one has been destroyed); a path or property that matches nothing is skipped with one warning.
+// Writes a clip's curves, sampled at one time, to an object hierarchy. The targets are resolved when the clip is
+// bound (when it differs from the last one applied) and again when one has been destroyed; a path or property
+// that matches nothing is skipped, with one warning per animator.
 // Transform values are written only when they change.
 class AnimationPose {
 public:
@@ -23,12 +24,15 @@ public:
     void Apply(const AnimationClip& clip, double time, SceneObject& root, const WarningSink& warn);
     // Forgets the resolved targets (the next Apply resolves again).
     void Reset();
+    // Targets that matched nothing are looked for again by the next Apply (a state was entered anew).
+    void RetryMissing();
 
 private:
     struct Group {
         std::string Path;
         Ref<SceneObject> Object;
         bool Resolved = false;
+        bool Missing = false;  // resolved to nothing: not searched again until RetryMissing() or a new clip
         std::vector<int> Transform;  // curve indices of position, rotation and scale targets
         std::vector<int> Active;
         std::vector<int> Properties;
@@ -36,6 +40,7 @@ private:
     struct PropertyTarget {
         Ref<Component> Target;
         bool Resolved = false;
+        bool Missing = false;
     };
 
     void Bind(const AnimationClip& clip);

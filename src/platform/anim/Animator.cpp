@@ -85,6 +85,10 @@ void Animator::Tick(float delta) {
     // Keeps the clips (and so the fired events) alive even if a receiver swaps the controller.
     const std::shared_ptr<const AnimatorController> keep = _machine.Controller();
     if (const AnimationClip* clip = _machine.CurrentClip()) {
+        if (_machine.EnterCount() != _poseEnterCount) {
+            _poseEnterCount = _machine.EnterCount();
+            _pose.RetryMissing();
+        }
         _pose.Apply(*clip, _machine.ClipTime(), Owner(),
                     [this](const std::string& key, const std::string& text) { Warn(key, Label() + ": " + text); });
     }

@@ -100,6 +100,7 @@ private:
     AnimatorStateMachine _machine;
     AnimationPose _pose;
     std::vector<const AnimationEvent*> _fired;  // reused every update
+    unsigned _poseEnterCount = 0;               // state entry the pose last looked for missing targets at
     std::set<std::string, std::less<>> _warned;
     bool _registered = false;
     bool _restartOnActivation = false;

@@ -175,6 +175,7 @@ int AnimatorStateMachine::ChooseTransition() const {
 }
 
 void AnimatorStateMachine::Enter(int state) {
+    ++_enterCount;
     _state = state;
     _elapsed = 0.0;
     _firstUpdate = true;

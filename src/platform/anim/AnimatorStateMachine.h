@@ -73,6 +73,8 @@ public:
     double StateTime() const { return _elapsed; }
     double ClipTime() const;
     const AnimationClip* CurrentClip() const;
+    // Counts every entry into a state (Play, transition, restart); changes whenever the state time restarts.
+    unsigned EnterCount() const { return _enterCount; }
 
     std::vector<AnimatorClipInfo> Clips() const;
 
@@ -107,6 +109,7 @@ private:
     double _elapsed = 0.0;
     bool _firstUpdate = true;
     int _pendingPlay = -1;
+    unsigned _enterCount = 0;
     AnimatorStateInfo _info;
     WarningSink _warn;
     std::set<std::string, std::less<>> _warned;

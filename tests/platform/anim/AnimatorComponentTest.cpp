@@ -252,6 +252,20 @@ TEST_F(AnimatorComponentTest, PoseIsWrittenToTheHierarchy) {
     EXPECT_NEAR(tint.Alpha, 0.0f, 1e-5f);
 }
 
+TEST_F(AnimatorComponentTest, AMissingTargetIsLookedForAgainWhenTheStateIsEntered) {
+    LogCapture capture;
+    Animator& a = MakeAnimator("Mesh");
+    a.Play("Moves");
+    Frame(0.25);
+    EXPECT_TRUE(capture.ContainsFragment(LogLevel::Warning, "animates \"Child\", which does not exist"));
+    SceneObject& child = SceneObject::Create("Child", &a.Owner());
+    Frame(0.25);
+    EXPECT_EQ(child.GetTransform().LocalScale().x, 1.0f) << "not searched every frame";
+    a.Play("Moves");
+    Frame(0.25);
+    EXPECT_NEAR(child.GetTransform().LocalScale().x, 1.5f, 1e-4f);
+}
+
 TEST_F(AnimatorComponentTest, MissingParameterWarnsOncePerAnimator) {
     LogCapture capture;
     Animator& a = MakeAnimator("A");
