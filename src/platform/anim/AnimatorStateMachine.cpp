@@ -11,6 +11,15 @@ AnimatorStateMachine::AnimatorStateMachine(std::shared_ptr<const AnimatorControl
 }
 
 void AnimatorStateMachine::SetController(std::shared_ptr<const AnimatorController> controller) {
+    if (controller) {
+        // Parsed controllers are valid already; one built in code is checked here, so no index is ever wild.
+        try {
+            controller->Validate();
+        } catch (const AnimationFormatError& e) {
+            Log::PlatformError(std::string("Animator: controller refused: ") + e.what());
+            controller.reset();
+        }
+    }
     _controller = std::move(controller);
     _values.clear();
     _pendingPlay = -1;

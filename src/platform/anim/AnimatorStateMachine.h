@@ -40,6 +40,7 @@ public:
     explicit AnimatorStateMachine(std::shared_ptr<const AnimatorController> controller = nullptr);
 
     // New controller: parameters take their defaults, the default state restarts at time 0, no Play pending.
+    // A controller that fails Validate() is refused with a platform error (the machine then has none).
     void SetController(std::shared_ptr<const AnimatorController> controller);
     const std::shared_ptr<const AnimatorController>& Controller() const { return _controller; }
 

@@ -395,6 +395,18 @@ TEST(AnimatorStateMachine, NoControllerDoesNothing) {
     EXPECT_TRUE(m.Clips().empty());
 }
 
+TEST(AnimatorStateMachine, RefusesAnInvalidControllerBuiltInCode) {
+    LogCapture capture;
+    auto controller = std::make_shared<AnimatorController>("code");
+    controller->AddState({"A", -1, 1.0f, false});
+    controller->AddTransition({0, 5, {}, true, 1.0f, 0.0f, false});  // enters a state that does not exist
+    AnimatorStateMachine m(controller);
+    EXPECT_EQ(m.Controller(), nullptr);
+    EXPECT_TRUE(capture.ContainsFragment(LogLevel::Error, "enters an unknown state"));
+    std::vector<const AnimationEvent*> events;
+    m.Step(0.1f, events);  // harmless
+}
+
 TEST(AnimatorStateMachine, DefaultWarningsArePlatformWarnings) {
     LogCapture capture;
     AnimatorStateMachine m(Controller(kMarker));
