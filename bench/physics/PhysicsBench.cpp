@@ -40,7 +40,7 @@ Field MakeField(int count, float triggerShare = 1.0f) {
     std::uniform_real_distribution<float> angle(0.0f, 360.0f);
     std::uniform_real_distribution<float> unit(0.0f, 1.0f);
     for (int i = 0; i < count; ++i) {
-        SceneObject& object = SceneObject::Create("C" + std::to_string(i));
+        SceneObject& object = SceneObject::Create(std::string("C").append(std::to_string(i)));
         object.GetTransform().SetPositionAndRotation({pos(rng), pos(rng), pos(rng)},
                                                      Quat::Euler(angle(rng), angle(rng), angle(rng)));
         object.SetLayer(i % 4);

@@ -1,16 +1,23 @@
 #pragma once
 
+#include <optional>
+
 #include "platform/core/Component.h"
 #include "platform/physics/Geometry.h"
 
 namespace tako {
 
-// The world shape of a collider: a sphere or an oriented box.
+// The world shape of a collider: a sphere or an oriented box, with the exact tests of Geometry.
 struct ColliderShape {
     enum class Kind { Sphere, Box };
     Kind kind = Kind::Sphere;
     WorldSphere sphere;
     WorldBox box;
+
+    Aabb Bounds() const;
+    std::optional<ShapeHit> Raycast(Vec3 origin, Vec3 dir, float maxDist) const;
+    std::optional<ShapeHit> SphereCast(Vec3 origin, float radius, Vec3 dir, float maxDist) const;
+    bool Overlaps(const ColliderShape& other) const;
 };
 
 // Base of the collider components. A collider takes part in queries and contacts while it is enabled and its

@@ -14,10 +14,6 @@ bool IsFinite(const Aabb& b) {
            std::isfinite(b.max.y) && std::isfinite(b.max.z);
 }
 
-Aabb BoundsOf(const ColliderShape& s) {
-    return s.kind == ColliderShape::Kind::Sphere ? Geometry::Bounds(s.sphere) : Geometry::Bounds(s.box);
-}
-
 float MaxAbs(Vec3 v) { return std::max({std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}); }
 
 // How far the broad phase must look beyond a query shape so the exact test's slop is never cut off.
@@ -25,30 +21,10 @@ float QueryMargin(Vec3 at, float extent) {
     return static_cast<float>(2.0 * Geometry::Slop(static_cast<double>(MaxAbs(at)) + extent));
 }
 
-// A hit before conversion, with the collider id for ordering.
-
 using RawHit = PhysicsWorld::RawHit;
 
 bool Before(const RawHit& a, const RawHit& b) {
     return a.distance < b.distance || (a.distance == b.distance && a.id < b.id);
-}
-
-std::optional<ShapeHit> Cast(const ColliderShape& s, bool isRay, Vec3 origin, float radius, Vec3 dir,
-                             float maxDist) {
-    if (s.kind == ColliderShape::Kind::Sphere) {
-        return isRay ? Geometry::Raycast(origin, dir, maxDist, s.sphere)
-                     : Geometry::SphereCast(origin, radius, dir, maxDist, s.sphere);
-    }
-    return isRay ? Geometry::Raycast(origin, dir, maxDist, s.box)
-                 : Geometry::SphereCast(origin, radius, dir, maxDist, s.box);
-}
-
-bool ShapesOverlap(const ColliderShape& a, const ColliderShape& b) {
-    using Kind = ColliderShape::Kind;
-    if (a.kind == Kind::Sphere) {
-        return b.kind == Kind::Sphere ? Geometry::Overlaps(a.sphere, b.sphere) : Geometry::Overlaps(a.sphere, b.box);
-    }
-    return b.kind == Kind::Sphere ? Geometry::Overlaps(b.sphere, a.box) : Geometry::Overlaps(a.box, b.box);
 }
 
 void Emit(std::vector<RawHit>& raw, std::vector<RaycastHit>& out) {
@@ -132,7 +108,7 @@ void PhysicsWorld::Recompute(int index) {
     Watch& w = _watch[static_cast<std::size_t>(s.watch)];
     w.worldVersion = w.transform->WorldVersion();
     s.shape = s.collider->ComputeShape(*w.transform);
-    s.bounds = BoundsOf(s.shape);
+    s.bounds = s.shape.Bounds();
     s.shapeChanged = false;
     if (!s.moved) {
         s.moved = true;
@@ -179,7 +155,7 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(Vec3 origin, Vec3 dir, float max
     _tree.QuerySegment(origin, dir, maxDist, QueryMargin(origin, 0.0f), [&](int index, float) {
         const Slot& s = _slots[static_cast<std::size_t>(index)];
         if (Accepts(s, layerMask)) {
-            if (auto hit = Cast(s.shape, true, origin, 0.0f, dir, maxDist)) {
+            if (auto hit = s.shape.Raycast(origin, dir, maxDist)) {
                 const RawHit raw{hit->distance, s.collider->Id(), s.collider, hit->point, hit->normal};
                 if (!best || Before(raw, *best)) {
                     best = raw;
@@ -202,7 +178,7 @@ void PhysicsWorld::RaycastAll(Vec3 origin, Vec3 dir, float maxDist, int layerMas
     _tree.QuerySegment(origin, dir, maxDist, QueryMargin(origin, 0.0f), [&](int index, float) {
         const Slot& s = _slots[static_cast<std::size_t>(index)];
         if (Accepts(s, layerMask)) {
-            if (auto hit = Cast(s.shape, true, origin, 0.0f, dir, maxDist)) {
+            if (auto hit = s.shape.Raycast(origin, dir, maxDist)) {
                 raw.push_back({hit->distance, s.collider->Id(), s.collider, hit->point, hit->normal});
             }
         }
@@ -219,7 +195,7 @@ void PhysicsWorld::SphereCastAll(Vec3 origin, float radius, Vec3 dir, float maxD
     _tree.QuerySegment(origin, dir, maxDist, radius + QueryMargin(origin, radius), [&](int index, float) {
         const Slot& s = _slots[static_cast<std::size_t>(index)];
         if (Accepts(s, layerMask)) {
-            if (auto hit = Cast(s.shape, false, origin, radius, dir, maxDist)) {
+            if (auto hit = s.shape.SphereCast(origin, radius, dir, maxDist)) {
                 raw.push_back({hit->distance, s.collider->Id(), s.collider, hit->point, hit->normal});
             }
         }
@@ -234,9 +210,9 @@ void PhysicsWorld::OverlapSphere(Vec3 center, float radius, int layerMask, std::
     ColliderShape query;
     query.kind = ColliderShape::Kind::Sphere;
     query.sphere = {center, radius};
-    _tree.Query(BoundsOf(query), [&](int index) {
+    _tree.Query(query.Bounds(), [&](int index) {
         const Slot& s = _slots[static_cast<std::size_t>(index)];
-        if (Accepts(s, layerMask) && ShapesOverlap(query, s.shape)) {
+        if (Accepts(s, layerMask) && query.Overlaps(s.shape)) {
             out.push_back(s.collider);
         }
     });
@@ -250,9 +226,9 @@ void PhysicsWorld::OverlapBox(Vec3 center, Vec3 halfExtents, Quat rotation, int 
     ColliderShape query;
     query.kind = ColliderShape::Kind::Box;
     query.box = {center, halfExtents, rotation};
-    _tree.Query(BoundsOf(query), [&](int index) {
+    _tree.Query(query.Bounds(), [&](int index) {
         const Slot& s = _slots[static_cast<std::size_t>(index)];
-        if (Accepts(s, layerMask) && ShapesOverlap(query, s.shape)) {
+        if (Accepts(s, layerMask) && query.Overlaps(s.shape)) {
             out.push_back(s.collider);
         }
     });
@@ -283,7 +259,7 @@ bool PhysicsWorld::Overlaps(const Handle& a, const Handle& b) const {
     if (sa.proxy == AabbTree::kNull || sb.proxy == AabbTree::kNull || !sa.bounds.Overlaps(sb.bounds)) {
         return false;
     }
-    return ShapesOverlap(sa.shape, sb.shape);
+    return sa.shape.Overlaps(sb.shape);
 }
 
 }  // namespace tako

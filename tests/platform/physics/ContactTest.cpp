@@ -239,7 +239,7 @@ public:
     int steps = 0;
     void FixedStep() override {
         ++steps;
-        Log().push_back("FixedStep " + std::to_string(steps));
+        Log().push_back(std::string("FixedStep ").append(std::to_string(steps)));
         if (steps == 2) {
             GetTransform().SetPosition({0, 0, 0});
         }

@@ -284,7 +284,7 @@ TEST_F(PhysicsQueries, OverlapsAreClosedAndOrderedById) {
 TEST_F(PhysicsQueries, NonFiniteCollidersAreLeftOut) {
     auto& broken = Box("NaN", {std::nanf(""), 0, 0}, {1, 1, 1});
     for (int i = 0; i < 20; ++i) {
-        Sphere("Good" + std::to_string(i), {static_cast<float>(3 * i), 0, 0}, 1);
+        Sphere(std::string("Good").append(std::to_string(i)), {static_cast<float>(3 * i), 0, 0}, 1);
         Box("AlsoNaN", {0, std::nanf(""), 0}, {1, 1, 1}, Quat::Euler(0, 10.0f * i, 0));
     }
     auto& huge = Sphere("Inf", {0, 0, 0}, std::numeric_limits<float>::infinity());
@@ -306,19 +306,16 @@ TEST_F(PhysicsQueries, BroadPhaseMatchesBruteForce) {
     for (int i = 0; i < 600; ++i) {
         const Vec3 p{pos(rng), pos(rng), pos(rng)};
         if (i % 2 == 0) {
-            all.push_back(&Sphere("S" + std::to_string(i), p, size(rng) / 2));
+            all.push_back(&Sphere(std::string("S").append(std::to_string(i)), p, size(rng) / 2));
         } else {
-            all.push_back(&Box("B" + std::to_string(i), p, {size(rng), size(rng), size(rng)},
+            all.push_back(&Box(std::string("B").append(std::to_string(i)), p, {size(rng), size(rng), size(rng)},
                                Quat::Euler(angle(rng), angle(rng), angle(rng))));
         }
         all.back()->Owner().SetLayer(i % 4);
     }
     auto cast = [](const Collider* c, bool ray, Vec3 o, float r, Vec3 d, float maxDist) {
         const ColliderShape s = c->WorldShape();
-        if (s.kind == ColliderShape::Kind::Sphere) {
-            return ray ? Geometry::Raycast(o, d, maxDist, s.sphere) : Geometry::SphereCast(o, r, d, maxDist, s.sphere);
-        }
-        return ray ? Geometry::Raycast(o, d, maxDist, s.box) : Geometry::SphereCast(o, r, d, maxDist, s.box);
+        return ray ? s.Raycast(o, d, maxDist) : s.SphereCast(o, r, d, maxDist);
     };
     for (int q = 0; q < 150; ++q) {
         // Move some colliders between queries.
