@@ -1,6 +1,7 @@
 #include "platform/render/Material.h"
 
 #include <exception>
+#include <filesystem>
 
 #include "platform/core/Assets.h"
 #include "platform/io/Json.h"
@@ -73,14 +74,12 @@ int Material::RenderQueue() const {
 
 std::unique_ptr<Material> Material::Load(const std::string& path) {
     try {
-        std::string withoutExt = path;
-        if (withoutExt.ends_with(".json")) withoutExt.resize(withoutExt.size() - 5);
-        const auto file = Resources::FindFile(withoutExt);
-        if (!file) {
-            Log::PlatformError("Material: no material \"" + path + "\"");
+        const std::filesystem::path file = Resources::ContentPath(path);
+        if (!std::filesystem::is_regular_file(file)) {
+            Log::PlatformError("Material: no file \"" + path + "\"");
             return nullptr;
         }
-        const nlohmann::json doc = Json::ReadFile(*file);
+        const nlohmann::json doc = Json::ReadFile(file);
         if (!doc.is_object()) throw JsonError(path, "expected an object");
         std::string name = path.substr(path.find_last_of('/') == std::string::npos ? 0 : path.find_last_of('/') + 1);
         if (name.ends_with(".mat.json")) name.resize(name.size() - 9);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <exception>
+#include <filesystem>
 
 #include "platform/core/Assets.h"
 #include "platform/io/Json.h"
@@ -25,14 +26,12 @@ Sprite::Sprite(std::string name, const Texture* texture, PixelRect rect, Vec2 pi
 
 std::unique_ptr<Sprite> Sprite::Load(const std::string& path) {
     try {
-        std::string withoutExt = path;
-        if (withoutExt.ends_with(".json")) withoutExt.resize(withoutExt.size() - 5);
-        const auto file = Resources::FindFile(withoutExt);
-        if (!file) {
-            Log::PlatformError("Sprite: no sprite \"" + path + "\"");
+        const std::filesystem::path file = Resources::ContentPath(path);
+        if (!std::filesystem::is_regular_file(file)) {
+            Log::PlatformError("Sprite: no file \"" + path + "\"");
             return nullptr;
         }
-        const nlohmann::json doc = Json::ReadFile(*file);
+        const nlohmann::json doc = Json::ReadFile(file);
         if (!doc.is_object()) throw JsonError(path, "expected an object");
         const Texture* texture = nullptr;
         if (const auto it = doc.find("texture"); it != doc.end()) {

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <exception>
+#include <filesystem>
+#include <fstream>
+#include <vector>
 
-#include "platform/io/Files.h"
 #include "platform/io/Log.h"
 #include "platform/io/Resources.h"
 
@@ -20,13 +22,16 @@ std::uint32_t BigEndian32(const std::vector<std::uint8_t>& b, std::size_t at) {
 std::unique_ptr<Texture> Texture::LoadPng(const std::string& path) {
     std::vector<std::uint8_t> bytes;
     try {
-        const std::string withoutExt = path.size() > 4 && path.ends_with(".png") ? path.substr(0, path.size() - 4) : path;
-        const auto file = Resources::FindFile(withoutExt);
-        if (!file) {
+        const std::filesystem::path file = Resources::ContentPath(path);
+        if (!std::filesystem::is_regular_file(file)) {
             Log::PlatformError("Texture: no image \"" + path + "\"");
             return nullptr;
         }
-        bytes = Files::ReadAllBytes(*file);
+        // The header is all the platform needs; the backend reads the pixels.
+        std::ifstream in(file, std::ios::binary);
+        bytes.resize(24);
+        in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        bytes.resize(static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
     } catch (const std::exception& e) {
         Log::PlatformError("Texture: cannot read \"" + path + "\": " + e.what());
         return nullptr;
