@@ -3,6 +3,7 @@
 #include "platform/anim/AnimationAssets.h"
 #include "platform/anim/TimelineSystem.h"
 #include "platform/core/SceneObject.h"
+#include "platform/io/Log.h"
 
 namespace tako {
 
@@ -54,7 +55,17 @@ void TimelineDirector::SetEndMode(TimelineEndMode mode) {
 
 void TimelineDirector::Play() {
     _playback.SetEndMode(_endMode);
+    const bool hadGraph = _playback.HasGraph();
     _playback.Play();
+    if (hadGraph || !_playback.HasGraph()) return;
+    // A new graph: say which tracks that take a binding have none (their mixers will see an unset binding).
+    const auto& tracks = _playback.Asset()->Tracks();
+    for (std::size_t i = 0; i < tracks.size(); ++i) {
+        if (tracks[i]->BindingKind() != TrackBindingKind::None && !_playback.Binding(static_cast<int>(i)).IsSet()) {
+            Log::PlatformWarning("TimelineDirector on \"" + Name() + "\": track " + std::to_string(i) + " (\"" +
+                                 tracks[i]->Name() + "\") has no binding");
+        }
+    }
 }
 
 void TimelineDirector::Pause() { _playback.Pause(); }

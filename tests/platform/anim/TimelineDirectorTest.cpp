@@ -17,6 +17,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
+#include "platform/io/Log.h"
 #include "platform/io/Resources.h"
 
 namespace tako {
@@ -98,6 +99,7 @@ protected:
 };
 
 TEST_F(TimelineDirectorTest, PlayOnStartEvaluatesFromZeroThenAddsTheFrameTime) {
+    LogCapture capture;
     SceneObject& o = SceneObject::Create("Cutscene");
     TimelineDirector& d = o.AddComponent<TimelineDirector>();
     d.SetAsset(CueTimeline());
@@ -106,6 +108,8 @@ TEST_F(TimelineDirectorTest, PlayOnStartEvaluatesFromZeroThenAddsTheFrameTime) {
     Frame(0.1);
     EXPECT_EQ(trace, (std::vector<std::string>{"t=0.00 unbound 0", "t=0.10 unbound 0", "t=0.20 unbound 1"}));
     EXPECT_TRUE(d.IsPlaying());
+    EXPECT_TRUE(capture.Contains(LogLevel::Warning, "TimelineDirector on \"Cutscene\": track 0 (\"cues\") has no binding",
+                                 LogSource::Platform));
     Frame(1.0);
     EXPECT_DOUBLE_EQ(d.Time(), 0.4) << "held at the end";
 }
