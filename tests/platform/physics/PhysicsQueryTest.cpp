@@ -356,17 +356,15 @@ TEST_F(PhysicsQueries, BroadPhaseMatchesBruteForce) {
             }
         }
         std::vector<int> expectedOverlap;
-        const WorldSphere probe{o, radius * 4};
+        ColliderShape probe;
+        probe.sphere = {o, radius * 4};
         for (const Collider* c : all) {
-            const ColliderShape s = c->WorldShape();
-            const bool hit = s.kind == ColliderShape::Kind::Sphere ? Geometry::Overlaps(probe, s.sphere)
-                                                                   : Geometry::Overlaps(probe, s.box);
-            if (hit) {
+            if (probe.Overlaps(c->WorldShape())) {
                 expectedOverlap.push_back(c->Id());
             }
         }
         std::vector<int> found;
-        for (const Collider* c : Physics::OverlapSphere(probe.center, probe.radius)) {
+        for (const Collider* c : Physics::OverlapSphere(probe.sphere.center, probe.sphere.radius)) {
             found.push_back(c->Id());
         }
         EXPECT_EQ(found, expectedOverlap) << q;
