@@ -1,0 +1,108 @@
+#include "UiTestSupport.h"
+
+namespace tako::uitest {
+namespace {
+
+class TextLayout : public UiFixture {};
+
+struct Line {
+    std::string text;
+    Vec2 baseline;
+};
+
+TEST_F(TextLayout, LinesBreakAtLineFeedsAndToFitAndAlign) {
+    struct Case {
+        const char* name;
+        std::string text;
+        Vec2 size;
+        TextAnchor alignment;
+        Text::HorizontalWrap wrap;
+        Text::VerticalWrap vertical;
+        float spacing;
+        std::vector<Line> lines;
+    };
+    // Fallback metrics at size 10: 5 per narrow character, 10 per wide one, ascent 9, line height 12.
+    const Case cases[] = {
+        {"line feeds", "ab\ncde", {100, 100}, TextAnchor::UpperLeft, Text::HorizontalWrap::Wrap,
+         Text::VerticalWrap::Truncate, 1, {{"ab", {0, -9}}, {"cde", {0, -21}}}},
+        {"wrap at a space", "aaa bbb ccc", {40, 100}, TextAnchor::UpperLeft, Text::HorizontalWrap::Wrap,
+         Text::VerticalWrap::Truncate, 1, {{"aaa bbb", {0, -9}}, {"ccc", {0, -21}}}},
+        {"long word", "abcdefghij", {20, 100}, TextAnchor::UpperLeft, Text::HorizontalWrap::Wrap,
+         Text::VerticalWrap::Truncate, 1, {{"abcd", {0, -9}}, {"efgh", {0, -21}}, {"ij", {0, -33}}}},
+        {"wide characters", "日本語です", {25, 100}, TextAnchor::UpperLeft, Text::HorizontalWrap::Wrap,
+         Text::VerticalWrap::Truncate, 1, {{"日本", {0, -9}}, {"語で", {0, -21}}, {"す", {0, -33}}}},
+        {"no wrap", "aaa bbb ccc", {40, 100}, TextAnchor::UpperLeft, Text::HorizontalWrap::Overflow,
+         Text::VerticalWrap::Truncate, 1, {{"aaa bbb ccc", {0, -9}}}},
+        {"middle centre", "ab", {100, 100}, TextAnchor::MiddleCenter, Text::HorizontalWrap::Wrap,
+         Text::VerticalWrap::Truncate, 1, {{"ab", {45, -53}}}},
+        {"lower right", "ab", {100, 100}, TextAnchor::LowerRight, Text::HorizontalWrap::Wrap,
+         Text::VerticalWrap::Truncate, 1, {{"ab", {90, -97}}}},
+        {"truncated", "a\nb\nc", {100, 30}, TextAnchor::UpperLeft, Text::HorizontalWrap::Wrap,
+         Text::VerticalWrap::Truncate, 1, {{"a", {0, -9}}, {"b", {0, -21}}}},
+        {"overflowing", "a\nb\nc", {100, 30}, TextAnchor::UpperLeft, Text::HorizontalWrap::Wrap,
+         Text::VerticalWrap::Overflow, 1, {{"a", {0, -9}}, {"b", {0, -21}}, {"c", {0, -33}}}},
+        {"double spacing", "a\nb", {100, 100}, TextAnchor::UpperLeft, Text::HorizontalWrap::Wrap,
+         Text::VerticalWrap::Truncate, 2, {{"a", {0, -9}}, {"b", {0, -33}}}},
+    };
+    SceneObject& canvas = MakeCanvas("Canvas");
+    Text& text = MakeRect("Text", canvas, {0, 0}, {100, 100}).AddComponent<Text>();
+    text.SetFontSize(10);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        text.SetText(c.text);
+        text.SetAlignment(c.alignment);
+        text.SetHorizontalOverflow(c.wrap);
+        text.SetVerticalOverflow(c.vertical);
+        text.SetLineSpacing(c.spacing);
+        const std::vector<TextLine> lines = text.Layout(c.size);
+        ASSERT_EQ(lines.size(), c.lines.size());
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            EXPECT_EQ(lines[i].text, c.lines[i].text);
+            EXPECT_EQ(lines[i].baselineStart, c.lines[i].baseline);
+        }
+    }
+}
+
+TEST_F(TextLayout, RegisteredMetricsReplaceTheFallback) {
+    struct Mono final : IFontMetrics {
+        float Advance(char32_t, int size) const override { return static_cast<float>(size); }
+        float LineHeight(int size) const override { return 2.0f * static_cast<float>(size); }
+        float Ascent(int size) const override { return static_cast<float>(size); }
+    };
+    Fonts::Register("Mono", std::make_shared<Mono>());
+    SceneObject& canvas = MakeCanvas("Canvas");
+    Text& text = MakeRect("Text", canvas, {0, 0}, {100, 100}).AddComponent<Text>();
+    text.SetFontSize(10);
+    text.SetText("abc");
+    EXPECT_FLOAT_EQ(text.PreferredWidth(), 15);
+    text.SetFont("Mono");
+    EXPECT_FLOAT_EQ(text.PreferredWidth(), 30);
+    EXPECT_FLOAT_EQ(text.PreferredHeight(), 20);
+}
+
+TEST(Utf8, MalformedInputBecomesReplacementCharacters) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::u32string expected;
+    };
+    const Case cases[] = {
+        {"plain", "a\xC3\xA9\xE6\x97\xA5\xF0\x9F\x90\x99", U"a\u00E9\u65E5\U0001F419"},
+        {"stray byte", "a\xFF" "b", U"a\uFFFDb"},
+        {"truncated sequence", "\xE6\x97", U"\uFFFD\uFFFD"},
+        {"overlong", "\xC0\x80", U"\uFFFD\uFFFD"},
+        {"surrogate", "\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"},
+        {"beyond unicode", "\xF4\x90\x80\x80", U"\uFFFD\uFFFD\uFFFD\uFFFD"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<char32_t> got = DecodeUtf8(c.bytes);
+        EXPECT_EQ(std::u32string(got.begin(), got.end()), c.expected);
+        std::string back;
+        for (char32_t cp : got) AppendUtf8(back, cp);
+        EXPECT_EQ(DecodeUtf8(back), got);
+    }
+}
+
+}  // namespace
+}  // namespace tako::uitest
