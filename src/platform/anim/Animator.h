@@ -17,20 +17,22 @@ namespace tako {
 // hierarchy and animation events sent to its components by method name. Updated in the animator phase, after
 // the timelines and before LateUpdate, in id order (AnimatorSystem).
 //
-// Parameter writes are stored at once; queries of the current state give the state as of the last animator
-// update, so a SetTrigger or Play in Update() shows only after the animator phase.
+// Parameters change the moment they are written, but state queries report what the most recent animator update
+// reached: a trigger or Play issued in Update() is reflected once the animator phase of that frame has run.
 //
 // Each update writes the current clip's pose (also headless) and then fires the crossed animation events: each
 // calls the method of its name on every component of this object that registered it (REGISTER_METHOD). An
 // event with no receiver, or with an argument the method cannot take, logs a platform warning once per
 // animator and method. An event that disables or deactivates the animator drops the rest of that update's.
 //
-// Disabled: no updates and no events; parameter writes are still stored and the state is kept.
-// Object inactive (a design decision): parameters keep their values, writes made while inactive are stored and
-// triggers stay latched; there are no updates and no events while inactive; when the object becomes active
-// again the animator restarts in the default state at time 0 (a pending Play is kept) and its next update
-// evaluates the transitions from the stored parameters. Node markers, cages and obstacle meshes are written
-// while hidden and must look right when shown again.
+// A disabled animator stands still (it neither advances nor fires events) yet takes parameter writes and keeps
+// its state for when it is enabled again.
+//
+// Inactive object, by design: the animator stands still as when disabled and remembers everything written to
+// it meanwhile (values, latched triggers, a pending Play). Becoming active again sends it back to its default
+// state from the beginning, and its first update after that picks transitions from the remembered values.
+// Game code sets up markers, cages and meshes while they are hidden; they must appear in the state that was
+// asked for, not in one left over from before.
 class Animator : public Component {
     TAKO_COMPONENT(Animator, Component)
 
@@ -51,8 +53,8 @@ public:
     std::span<const AnimatorParameterDef> Parameters() const { return _machine.Parameters(); }
     bool HasParameter(std::string_view name) const { return _machine.HasParameter(name); }
 
-    // A missing name or another kind: the write is ignored, reads give false/0/0.0, and one platform warning is
-    // logged per (animator, name).
+    // Unknown names, or names of another kind, are ignored on write and read as false/0/0.0; each such name is
+    // reported once per animator as a platform warning.
     void SetBool(std::string_view name, bool value) { _machine.SetBool(name, value); }
     void SetInt(std::string_view name, int value) { _machine.SetInt(name, value); }
     void SetFloat(std::string_view name, float value) { _machine.SetFloat(name, value); }
@@ -61,7 +63,8 @@ public:
     float GetFloat(std::string_view name) { return _machine.GetFloat(name); }
     // Latched until a transition that tests it is taken, or ResetTrigger.
     void SetTrigger(std::string_view name) { _machine.SetTrigger(name); }
-    // Clears a trigger; on a bool, int or float parameter it does nothing and warns nothing.
+    // Clears a latched trigger. Any other kind of parameter is left alone, without a warning (callers clear stale
+    // triggers by resetting every parameter).
     void ResetTrigger(std::string_view name) { _machine.ResetTrigger(name); }
 
     // Applied at the start of the next animator update (that state from time 0, no transition in that update).

@@ -34,8 +34,8 @@ public:
     void SetBinding(int track, Component* component);
     const TrackBinding& Binding(int track) const { return _playback.Binding(track); }
 
-    // Seconds; readable and writable at any moment, also from a mixer's ProcessFrame (the evaluation in
-    // progress keeps its time, the written value is the base of the next one).
+    // Seconds; readable and writable at any moment, also from a mixer's ProcessFrame (a running evaluation carries
+    // on with its own time; the next starts from the written value).
     double Time() const { return _playback.Time(); }
     void SetTime(double time) { _playback.SetTime(time); }
     double Duration() const { return _playback.Duration(); }

@@ -36,7 +36,7 @@ public:
     // The binding of a track (an unset binding for an index without one).
     const TrackBinding& Binding(int track) const;
 
-    // Readable and writable at any moment. A write during an evaluation is the base of the next one.
+    // Readable and writable at any moment; a write during an evaluation takes effect from the next one.
     double Time() const { return _time; }
     void SetTime(double time) { _time = time; }
 
