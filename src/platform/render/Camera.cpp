@@ -23,12 +23,18 @@ Camera* Camera::Main() {
 
 std::vector<Camera*> Camera::AllCameras() {
     std::vector<Camera*> out;
+    AllCameras(out);
+    return out;
+}
+
+void Camera::AllCameras(std::vector<Camera*>& out) {
+    out.clear();
     for (const Ref<Camera>& ref : RenderRegistry::Cameras().Live()) {
         if (ref.Get()->IsActiveAndEnabled()) out.push_back(ref.Get());
     }
-    // Registry order is id order, so a stable sort by depth keeps ids ascending within a depth.
-    std::stable_sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) { return a->_depth < b->_depth; });
-    return out;
+    std::sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) {
+        return a->_depth != b->_depth ? a->_depth < b->_depth : a->Id() < b->Id();
+    });
 }
 
 int Camera::PixelWidth() const {

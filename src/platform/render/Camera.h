@@ -32,6 +32,8 @@ public:
     static Camera* Main();
     // Every enabled camera on an active object, in drawing order (depth, then id).
     static std::vector<Camera*> AllCameras();
+    // The same into `out` (cleared first), reusing its storage.
+    static void AllCameras(std::vector<Camera*>& out);
 
     bool Orthographic() const { return _orthographic; }
     void SetOrthographic(bool orthographic) { _orthographic = orthographic; }

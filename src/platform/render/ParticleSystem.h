@@ -129,6 +129,8 @@ public:
     float Time() const { return _time; }
     int ParticleCount() const { return static_cast<int>(_particles.size()); }
 
+    // The live particles, valid until the next change.
+    std::span<const Particle> LiveParticles() const { return _particles; }
     // Copies up to out.size() live particles into out; returns how many.
     int GetParticles(std::span<Particle> out) const;
     // Replaces the live particles by the first `count` of `particles` (capped by its size and

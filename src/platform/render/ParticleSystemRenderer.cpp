@@ -10,8 +10,7 @@ namespace tako {
 Bounds ParticleSystemRenderer::WorldBounds() const {
     const ParticleSystem* ps = GetComponent<ParticleSystem>();
     if (ps == nullptr || ps->ParticleCount() == 0) return Renderer::WorldBounds();
-    std::vector<Particle> particles(static_cast<std::size_t>(ps->ParticleCount()));
-    ps->GetParticles(particles);
+    const std::span<const Particle> particles = ps->LiveParticles();
     const bool world = ps->Main().simulationSpace == ParticleSimulationSpace::World;
     const Mat4& m = GetTransform().LocalToWorld();
     auto at = [&](const Particle& p) { return world ? p.position : m.MultiplyPoint3x4(p.position); };

@@ -43,6 +43,11 @@ void CallRenderImage(C& component, PassImage& source, PassImage& destination) {
 int MaterialKey(const DrawItem& d) { return d.material != nullptr ? d.material->Id() : 0; }
 int MeshKey(const DrawItem& d) { return d.mesh != nullptr ? d.mesh->Id() : 0; }
 int RendererKey(const DrawItem& d) { return d.renderer != nullptr ? d.renderer->Id() : 0; }
+// 0 opaque, 1 transparent meshes, particles and lines, 2 masks and sprites.
+int DrawGroup(const DrawItem& d) {
+    if (d.kind == DrawKind::Sprite || d.kind == DrawKind::SpriteMask) return 2;
+    return d.renderQueue < Material::FirstTransparentQueue ? 0 : 1;
+}
 }  // namespace
 
 RenderSystem& RenderSystem::Instance() {
@@ -68,6 +73,12 @@ void RenderSystem::RequestScreenshot(std::string path, ScreenshotDone done) {
 
 CameraView RenderSystem::BuildView(const Camera& camera) const {
     CameraView view;
+    BuildView(camera, view);
+    return view;
+}
+
+void RenderSystem::BuildView(const Camera& camera, CameraView& view) const {
+    view.items.clear();
     view.camera = &camera;
     view.projection = camera.Projection();
     view.orthographic = camera.Orthographic();
@@ -99,36 +110,32 @@ CameraView RenderSystem::BuildView(const Camera& camera) const {
         for (std::size_t i = first; i < view.items.size(); ++i) view.items[i].depth = depth;
     }
 
-    auto isSprite = [](const DrawItem& d) { return d.kind == DrawKind::Sprite || d.kind == DrawKind::SpriteMask; };
-    const auto spritesBegin = std::stable_partition(view.items.begin(), view.items.end(),
-                                                    [&](const DrawItem& d) { return !isSprite(d); });
-    const auto transparentBegin = std::stable_partition(view.items.begin(), spritesBegin, [](const DrawItem& d) {
-        return d.renderQueue < Material::FirstTransparentQueue;
-    });
-    std::sort(view.items.begin(), transparentBegin, [](const DrawItem& a, const DrawItem& b) {
-        if (a.renderQueue != b.renderQueue) return a.renderQueue < b.renderQueue;
-        if (MaterialKey(a) != MaterialKey(b)) return MaterialKey(a) < MaterialKey(b);
-        if (MeshKey(a) != MeshKey(b)) return MeshKey(a) < MeshKey(b);
+    std::sort(view.items.begin(), view.items.end(), [](const DrawItem& a, const DrawItem& b) {
+        const int ga = DrawGroup(a), gb = DrawGroup(b);
+        if (ga != gb) return ga < gb;
+        if (ga == 2) {  // masks and sprites
+            if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
+            const bool aMask = a.kind == DrawKind::SpriteMask;
+            const bool bMask = b.kind == DrawKind::SpriteMask;
+            if (aMask != bMask) return aMask;
+        } else if (a.renderQueue != b.renderQueue) {
+            return a.renderQueue < b.renderQueue;
+        } else if (ga == 0) {  // opaque: group state changes
+            if (MaterialKey(a) != MaterialKey(b)) return MaterialKey(a) < MaterialKey(b);
+            if (MeshKey(a) != MeshKey(b)) return MeshKey(a) < MeshKey(b);
+        } else {  // transparent: back to front
+            if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
+            if (a.depth != b.depth) return a.depth > b.depth;
+        }
         if (RendererKey(a) != RendererKey(b)) return RendererKey(a) < RendererKey(b);
         return a.slot < b.slot;
     });
-    std::sort(transparentBegin, spritesBegin, [](const DrawItem& a, const DrawItem& b) {
-        if (a.renderQueue != b.renderQueue) return a.renderQueue < b.renderQueue;
-        if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
-        if (a.depth != b.depth) return a.depth > b.depth;  // back to front
-        if (RendererKey(a) != RendererKey(b)) return RendererKey(a) < RendererKey(b);
-        return a.slot < b.slot;
-    });
-    std::sort(spritesBegin, view.items.end(), [](const DrawItem& a, const DrawItem& b) {
-        if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
-        const bool aMask = a.kind == DrawKind::SpriteMask;
-        const bool bMask = b.kind == DrawKind::SpriteMask;
-        if (aMask != bMask) return aMask;
-        return RendererKey(a) < RendererKey(b);
-    });
+    const auto transparentBegin = std::find_if(view.items.begin(), view.items.end(),
+                                               [](const DrawItem& d) { return DrawGroup(d) > 0; });
+    const auto spritesBegin = std::find_if(transparentBegin, view.items.end(),
+                                           [](const DrawItem& d) { return DrawGroup(d) > 1; });
     view.firstTransparent = static_cast<int>(transparentBegin - view.items.begin());
     view.firstSprite = static_cast<int>(spritesBegin - view.items.begin());
-    return view;
 }
 
 void RenderSystem::Blit(const PassImage& source, const PassImage& destination, const Material* material) {
@@ -136,33 +143,45 @@ void RenderSystem::Blit(const PassImage& source, const PassImage& destination, c
     Backend().Blit(source, destination, material);
 }
 
-void RenderSystem::DrawCameraWithPasses(const Camera& camera, const CameraView& view, const PassImage& final) {
-    IRenderBackend& backend = Backend();
-    std::vector<Component*> passes;
+void RenderSystem::CollectPasses(const Camera& camera, std::vector<ImagePass>& out) const {
+    out.clear();
     if constexpr (PassesAvailable<Component>()) {
         const SceneObject& owner = camera.Owner();
         for (int i = 0; i < owner.ComponentCount(); ++i) {
             Component& c = owner.ComponentAt(i);
             if (&c == &camera || &c == &owner.GetTransform() || !c.IsAlive() || !c.IsEnabled()) continue;
-            passes.push_back(&c);
+            Ref<Component> ref(c);
+            out.push_back([ref](PassImage& source, PassImage& destination) {
+                Component* component = ref.Get();
+                if (component == nullptr) return;
+                try {
+                    CallRenderImage(*component, source, destination);
+                } catch (...) {
+                    ReportCaughtException("RenderImage of " + component->GetTypeInfo().Name(),
+                                          std::current_exception());
+                }
+            });
         }
+    } else {
+        (void)camera;
     }
+}
+
+void RenderSystem::DrawWithPasses(const CameraView& view, const PassImage& final, const std::vector<ImagePass>& passes) {
+    IRenderBackend& backend = Backend();
     if (passes.empty()) {
         backend.DrawCamera(view, final);
         return;
     }
-    // Ping-pong between two temporaries; a component that writes nothing to its destination leaves the
-    // image as it was.
     PassImage images[2] = {PassImage::ForTemporary(0, view.pixelWidth, view.pixelHeight),
                            PassImage::ForTemporary(1, view.pixelWidth, view.pixelHeight)};
     int current = 0;
     backend.DrawCamera(view, images[current]);
-    for (Component* pass : passes) {
+    for (const ImagePass& pass : passes) {
         PassImage& destination = images[1 - current];
         _watchedDestination = &destination;
         _destinationWritten = false;
-        CallGuarded("RenderImage of " + pass->GetTypeInfo().Name(),
-                    [&] { CallRenderImage(*pass, images[current], destination); });
+        pass(images[current], destination);
         _watchedDestination = nullptr;
         if (_destinationWritten) current = 1 - current;
     }
@@ -179,13 +198,16 @@ void RenderSystem::Render() {
     frame.screenWidth = Screen::Width();
     frame.screenHeight = Screen::Height();
     backend.BeginFrame(frame);
-    for (Camera* camera : Camera::AllCameras()) {
-        const CameraView view = BuildView(*camera);
+    Camera::AllCameras(_cameras);
+    for (Camera* camera : _cameras) {
+        BuildView(*camera, _view);
         RenderTexture* target = camera->TargetTexture();
         const PassImage final = target != nullptr ? PassImage::ForTexture(*target)
                                                   : PassImage::ForScreen(frame.screenWidth, frame.screenHeight);
-        DrawCameraWithPasses(*camera, view, final);
+        CollectPasses(*camera, _passes);
+        DrawWithPasses(_view, final, _passes);
     }
+    _cameras.clear();
     // A copy: an overlay may add or remove overlays.
     const std::vector<Overlay> overlays = _overlays;
     for (const Overlay& o : overlays) o.overlay->DrawOverlay(backend, frame);

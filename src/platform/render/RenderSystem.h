@@ -41,15 +41,26 @@ public:
     void RequestScreenshot(std::string path, ScreenshotDone done = {});
     bool ScreenshotPending() const { return !_screenshots.empty(); }
 
-    // The sorted draw list of one camera (what Render() hands the backend).
+    // The sorted draw list of one camera (what Render() hands the backend). The second form reuses the
+    // view's storage.
     CameraView BuildView(const Camera& camera) const;
+    void BuildView(const Camera& camera, CameraView& view) const;
+
+    // One post pass: reads source, may write destination (through Graphics::Blit).
+    using ImagePass = std::function<void(PassImage& source, PassImage& destination)>;
+    // Draws the camera's view and runs the passes in order: the view is drawn into a temporary image,
+    // each pass gets the current image and the other temporary, and becomes the current image's writer
+    // only when it blits into its destination (a pass that writes nothing leaves the image as it was);
+    // the current image is then copied to `final`. Without passes the view is drawn into `final`.
+    void DrawWithPasses(const CameraView& view, const PassImage& final, const std::vector<ImagePass>& passes);
 
     // Graphics::Blit lands here.
     void Blit(const PassImage& source, const PassImage& destination, const Material* material);
 
 private:
     RenderSystem() = default;
-    void DrawCameraWithPasses(const Camera& camera, const CameraView& view, const PassImage& final);
+    // The RenderImage hooks of the enabled components on the camera's object (besides the camera).
+    void CollectPasses(const Camera& camera, std::vector<ImagePass>& out) const;
 
     struct Overlay {
         IRenderOverlay* overlay;
@@ -64,6 +75,10 @@ private:
     NullRenderBackend _nullBackend;
     std::vector<Overlay> _overlays;
     std::vector<Screenshot> _screenshots;
+    // Reused every frame.
+    std::vector<Camera*> _cameras;
+    CameraView _view;
+    std::vector<ImagePass> _passes;
     // The pass chain watches whether a pass wrote its destination.
     const PassImage* _watchedDestination = nullptr;
     bool _destinationWritten = false;

@@ -295,3 +295,40 @@ TEST_F(RenderSystemTest, BackendGetsTheFrameInOrder) {
 
 }  // namespace
 }  // namespace tako::test
+
+namespace tako::test {
+namespace {
+
+TEST_F(RenderSystemTest, PassChainPingPongsAndSkipsPassesThatWriteNothing) {
+    CallLogBackend backend;
+    RenderSystem::Instance().SetBackend(&backend);
+    Camera& cam = MakeCamera();
+    const CameraView view = RenderSystem::Instance().BuildView(cam);
+    const PassImage screen = PassImage::ForScreen(1280, 720);
+    Material crt("Hidden/CRT", "CRT");
+    std::vector<std::string> seen;
+    const std::vector<RenderSystem::ImagePass> passes = {
+        [&](PassImage& s, PassImage& d) {
+            seen.push_back(s.Label() + ">" + d.Label());
+            Graphics::Blit(s, d, &crt);
+        },
+        [&](PassImage& s, PassImage& d) { seen.push_back(s.Label() + ">" + d.Label()); },  // writes nothing
+        [&](PassImage& s, PassImage& d) {
+            seen.push_back(s.Label() + ">" + d.Label());
+            Graphics::Blit(s, screen);  // not its destination: no swap
+            Graphics::Blit(s, d);
+        },
+    };
+    RenderSystem::Instance().DrawWithPasses(view, screen, passes);
+    RenderSystem::Instance().DrawWithPasses(view, screen, {});
+    RenderSystem::Instance().SetBackend(nullptr);
+    EXPECT_EQ(seen, (std::vector<std::string>{"temporary:0>temporary:1", "temporary:1>temporary:0",
+                                              "temporary:1>temporary:0"}));
+    EXPECT_EQ(backend.calls, (std::vector<std::string>{
+                                 "camera 0 temporary:0", "blit temporary:0 temporary:1", "blit temporary:1 screen",
+                                 "blit temporary:1 temporary:0", "blit temporary:0 screen",
+                                 "camera 0 screen"}));
+}
+
+}  // namespace
+}  // namespace tako::test
