@@ -279,6 +279,35 @@ TEST_F(PhysicsQueries, OverlapsAreClosedAndOrderedById) {
     }
 }
 
+// Scene files and clones write colliders through their authored fields; a write must reach queries like a
+// setter call does.
+TEST_F(PhysicsQueries, AuthoredFieldsAndClonesShapeTheCollider) {
+    for (const char* type : {"SphereCollider", "BoxCollider"}) {
+        ASSERT_NE(TypeRegistry::Find(type), nullptr) << type;
+    }
+    const TypeInfo& boxType = BoxCollider::StaticTypeInfo();
+    for (const char* name : {"m_Enabled", "m_IsTrigger", "m_Center", "m_Size"}) {
+        EXPECT_NE(boxType.FindField(name), nullptr) << name;
+    }
+    EXPECT_NE(SphereCollider::StaticTypeInfo().FindField("m_Radius"), nullptr);
+
+    auto& box = Box("Box", {0, 0, 0}, {1, 1, 1});
+    boxType.FindField("m_Size")->modify(OwnerPointer(box), [](void* v) { *static_cast<Vec3*>(v) = {6, 1, 1}; });
+    boxType.FindField("m_Center")->modify(OwnerPointer(box), [](void* v) { *static_cast<Vec3*>(v) = {1, 0, 0}; });
+    EXPECT_EQ(Names(Physics::OverlapSphere({4, 0, 0}, 0)), (Strings{"Box"}));
+    boxType.FindField("m_Enabled")->modify(OwnerPointer(box), [](void* v) { *static_cast<bool*>(v) = false; });
+    EXPECT_TRUE(Physics::OverlapSphere({4, 0, 0}, 0).empty());
+    boxType.FindField("m_Enabled")->modify(OwnerPointer(box), [](void* v) { *static_cast<bool*>(v) = true; });
+    boxType.FindField("m_IsTrigger")->modify(OwnerPointer(box), [](void* v) { *static_cast<bool*>(v) = true; });
+
+    // The copy has the same shape and flags, at its own place.
+    auto& copy = CloneObject(box);
+    copy.GetTransform().SetPosition({0, 20, 0});
+    EXPECT_TRUE(copy.IsTrigger());
+    EXPECT_EQ(Names(Physics::OverlapSphere({4, 20, 0}, 0)), (Strings{"Box(Clone)"}));
+    EXPECT_EQ(Names(Physics::OverlapSphere({4, 0, 0}, 0)), (Strings{"Box"}));
+}
+
 // A collider whose transform holds NaN or infinity has no shape: it is never reported and must not hide the
 // others (a NaN box inside the broad phase would poison every box above it).
 TEST_F(PhysicsQueries, NonFiniteCollidersAreLeftOut) {
