@@ -1,0 +1,47 @@
+#include "app/DemoRun.h"
+
+#include <filesystem>
+#include <iostream>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Scenes.h"
+#include "platform/io/Resources.h"
+
+namespace tako {
+
+int RunDemo(const RunnerOptions& base) {
+  const auto root = Resources::ContentRoot();
+  std::vector<std::pair<std::string, std::filesystem::path>> levels;
+  for (const auto& scene : Scenes::BuildList()) {
+    auto solution = root / "levels" / (scene + ".solution");
+    if (std::filesystem::exists(solution)) levels.emplace_back(scene, solution);
+  }
+
+  if (levels.empty()) {
+    std::cout << "[demo] no level ships a solution yet; running the first scene for 3 seconds\n";
+    RunnerOptions options = base;
+    options.frames = static_cast<int>(3.0 / options.dt);
+    HeadlessRunner runner(options);
+    int status = runner.Run();
+    std::cout << "[demo] scene '" << Scenes::Active().Name << "' ran " << options.frames << " frames, status " << status
+              << '\n';
+    return status;
+  }
+
+  int worst = RunnerOk;
+  for (const auto& [scene, solution] : levels) {
+    Engine::Instance().Reset();
+    RunnerOptions options = base;
+    options.scene = scene;
+    options.buildIndex = -1;
+    options.scriptPath = solution.string();
+    HeadlessRunner runner(options);
+    int status = runner.Run();
+    std::cout << "[demo] " << scene << ": " << (status == RunnerOk ? "completed" : "FAILED") << " ("
+              << runner.MetExpectations() << " expectations met, " << runner.FailedExpectations() << " failed)\n";
+    if (status > worst) worst = status;
+  }
+  return worst;
+}
+
+}  // namespace tako

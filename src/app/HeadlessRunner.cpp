@@ -1,0 +1,376 @@
+#include "app/HeadlessRunner.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <stdexcept>
+
+#include "app/RunnerFacts.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Scenes.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/input/InputInjector.h"
+#include "platform/input/Key.h"
+#include "platform/math/Random.h"
+#include "platform/render/Camera.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/Screen.h"
+
+namespace tako {
+
+namespace {
+
+using Kind = ScriptCommand::Kind;
+
+const char* LevelName(LogLevel level) {
+  switch (level) {
+    case LogLevel::Info: return "info";
+    case LogLevel::Warning: return "warning";
+    case LogLevel::Error: return "error";
+  }
+  return "info";
+}
+
+std::string PathOf(const SceneObject& object) {
+  std::string path = object.Name();
+  for (const SceneObject* p = object.Parent(); p != nullptr; p = p->Parent()) path = p->Name() + "/" + path;
+  return path;
+}
+
+std::string ReadWholeFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot read script '" + path + "'");
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+Key KeyArg(const ScriptCommand& c, const std::string& name) {
+  auto key = ParseKey(name);
+  if (!key) throw ScriptError(c.line, "unknown key '" + name + "'");
+  return *key;
+}
+
+// Checks what parsing alone cannot: fact names, which game modules register at start.
+void ValidateFacts(const std::vector<ScriptCommand>& commands) {
+  for (const auto& c : commands) {
+    if (c.kind == Kind::Expect && RunnerFacts::Find(c.args[0]) == nullptr) {
+      std::string known;
+      for (const auto& name : RunnerFacts::Names()) known += (known.empty() ? "" : ", ") + name;
+      throw ScriptError(c.line, "unknown fact '" + c.args[0] + "' (known: " + known + ")");
+    }
+  }
+}
+
+}  // namespace
+
+HeadlessRunner::HeadlessRunner(RunnerOptions options) : _options(std::move(options)) {
+  if (!_options.tracePath.empty()) _trace = RunnerTrace(_options.tracePath);
+  _logToken = Log::AddListener([this](const LogEntry& entry) { TraceLog(entry); });
+}
+
+HeadlessRunner::~HeadlessRunner() { Log::RemoveListener(_logToken); }
+
+void HeadlessRunner::TraceLog(const LogEntry& entry) {
+  _log.push_back(entry);
+  _trace.Write(Time::FrameCount(), Time::NowDouble(), "log",
+               {{"level", std::string(LevelName(entry.level))},
+                {"source", std::string(entry.source == LogSource::Game ? "game" : "platform")},
+                {"text", entry.text}});
+}
+
+void HeadlessRunner::TraceScene() {
+  auto active = Scenes::Active();
+  if (active.Name == _lastScene) return;
+  _lastScene = active.Name;
+  _trace.Write(Time::FrameCount(), Time::NowDouble(), "scene",
+               {{"name", active.Name}, {"buildIndex", static_cast<long long>(active.BuildIndex)}});
+}
+
+int HeadlessRunner::Run() {
+  std::vector<ScriptCommand> commands;
+  try {
+    if (!_options.scriptPath.empty()) {
+      commands = ParseRunnerScript(ReadWholeFile(_options.scriptPath));
+      ValidateFacts(commands);
+    }
+  } catch (const std::exception& e) {
+    std::cerr << "tako: " << (_options.scriptPath.empty() ? "" : _options.scriptPath + ": ") << e.what() << '\n';
+    _trace.Write(0, 0, "error", {{"message", std::string(e.what())}});
+    return RunnerBadInput;
+  }
+
+  Random::InitState(_options.seed);
+  Screen::SetSize(_options.screenWidth, _options.screenHeight);
+  Engine::Instance().SetFailOnCaughtException(true);
+
+  std::string first = _options.scene;
+  if (first.empty() && _options.buildIndex >= 0) {
+    if (_options.buildIndex >= Scenes::BuildCount()) {
+      std::cerr << "tako: build index " << _options.buildIndex << " is outside the build list (" << Scenes::BuildCount()
+                << " scenes)\n";
+      return RunnerBadInput;
+    }
+    first = Scenes::BuildList()[static_cast<std::size_t>(_options.buildIndex)];
+  }
+  if (!Engine::Instance().Boot(first)) {
+    _trace.Write(0, 0, "error", {{"message", "the first scene could not start"}});
+    return RunnerRunFailed;
+  }
+  TraceScene();
+
+  int status = RunCommands(commands);
+  if (status != RunnerOk && status != RunnerExpectationFailed) return status;
+  int extra = _options.frames >= 0 ? _options.frames : (commands.empty() ? 60 : 0);
+  Frames(extra);
+
+  _trace.Write(Time::FrameCount(), Time::NowDouble(), "end",
+               {{"met", static_cast<long long>(_met)},
+                {"failed", static_cast<long long>(_failed)},
+                {"caughtExceptions", static_cast<long long>(Engine::Instance().CaughtExceptionCount())}});
+  if (Engine::Instance().RunFailed()) return RunnerRunFailed;
+  return _failed > 0 ? RunnerExpectationFailed : RunnerOk;
+}
+
+int HeadlessRunner::RunCommands(const std::vector<ScriptCommand>& commands) {
+  try {
+    ValidateFacts(commands);
+    for (const auto& command : commands) {
+      if (Engine::Instance().HasQuit()) break;
+      Execute(command);
+    }
+  } catch (const ScriptError& e) {
+    std::cerr << "tako: " << e.what() << '\n';
+    _trace.Write(Time::FrameCount(), Time::NowDouble(), "error", {{"message", std::string(e.what())}});
+    return RunnerBadInput;
+  }
+  return _failed > 0 ? RunnerExpectationFailed : RunnerOk;
+}
+
+void HeadlessRunner::Frames(int count) {
+  for (int i = 0; i < count && !Engine::Instance().HasQuit(); ++i) {
+    Engine::Instance().Frame(_options.dt);
+    TraceScene();
+  }
+}
+
+void HeadlessRunner::WaitSeconds(double seconds) {
+  // Whole frames until at least `seconds` of game time have passed.
+  const double end = Time::NowDouble() + seconds - 1e-9;
+  do {
+    Frames(1);
+  } while (Time::NowDouble() < end && !Engine::Instance().HasQuit());
+}
+
+void HeadlessRunner::Press(double x, double y) {
+  Vec2 at{static_cast<float>(x), static_cast<float>(y)};
+  if (_options.touchInput) {
+    InputInjector::TouchDown(0, at);
+  } else {
+    InputInjector::MouseMove(at);
+    InputInjector::MouseButton(PointerButton::Left, true);
+  }
+}
+
+void HeadlessRunner::Drag(double x, double y) {
+  Vec2 at{static_cast<float>(x), static_cast<float>(y)};
+  if (_options.touchInput) {
+    InputInjector::TouchMove(0, at);
+  } else {
+    InputInjector::MouseMove(at);
+  }
+}
+
+void HeadlessRunner::Release(double x, double y) {
+  if (_options.touchInput) {
+    InputInjector::TouchUp(0, Vec2{static_cast<float>(x), static_cast<float>(y)});
+  } else {
+    InputInjector::MouseButton(PointerButton::Left, false);
+  }
+}
+
+void HeadlessRunner::Tap(double x, double y) {
+  Press(x, y);
+  Frames(1);
+  Release(x, y);
+  Frames(1);
+}
+
+void HeadlessRunner::Swipe(double dx, double dy, double seconds, double fromX, double fromY) {
+  const int steps = std::max(1, static_cast<int>(std::lround(seconds / _options.dt)));
+  Press(fromX, fromY);
+  Frames(1);
+  for (int i = 1; i <= steps; ++i) {
+    double t = static_cast<double>(i) / steps;
+    Drag(fromX + dx * t, fromY + dy * t);
+    Frames(1);
+  }
+  Release(fromX + dx, fromY + dy);
+  Frames(1);
+}
+
+void HeadlessRunner::Execute(const ScriptCommand& c) {
+  const auto& a = c.args;
+  switch (c.kind) {
+    case Kind::Wait: WaitSeconds(ArgNumber(c, 0)); break;
+    case Kind::Frames: Frames(ArgInt(c, 0)); break;
+    case Kind::Tap: {
+      if (a[0] == "node") {
+        SceneObject* target = FindObjectAnyState(a[1]);
+        if (target == nullptr) throw ScriptError(c.line, "no object at '" + a[1] + "' to tap");
+        Camera* camera = Camera::Main();
+        if (camera == nullptr) throw ScriptError(c.line, "no main camera to find the screen point of '" + a[1] + "'");
+        Vec3 screen = camera->WorldToScreenPoint(target->GetTransform().Position());
+        Tap(screen.x, screen.y);
+      } else {
+        Tap(ArgNumber(c, 0), ArgNumber(c, 1));
+      }
+      break;
+    }
+    case Kind::Down:
+    case Kind::Move:
+    case Kind::Up: {
+      Vec2 at{static_cast<float>(ArgNumber(c, 1)), static_cast<float>(ArgNumber(c, 2))};
+      int finger = ArgInt(c, 0);
+      if (c.kind == Kind::Down) InputInjector::TouchDown(finger, at);
+      if (c.kind == Kind::Move) InputInjector::TouchMove(finger, at);
+      if (c.kind == Kind::Up) InputInjector::TouchUp(finger, at);
+      Frames(1);
+      break;
+    }
+    case Kind::Cancel:
+      InputInjector::TouchCancel(ArgInt(c, 0));
+      Frames(1);
+      break;
+    case Kind::Swipe: {
+      double fromX = a.size() == 6 ? ArgNumber(c, 4) : _options.screenWidth / 2.0;
+      double fromY = a.size() == 6 ? ArgNumber(c, 5) : _options.screenHeight / 2.0;
+      Swipe(ArgNumber(c, 0), ArgNumber(c, 1), ArgNumber(c, 2), fromX, fromY);
+      break;
+    }
+    case Kind::Mouse: {
+      PointerButton button = a.size() == 2 && a[1] == "right" ? PointerButton::Right : PointerButton::Left;
+      if (a[0] == "move") {
+        InputInjector::MouseMove(Vec2{static_cast<float>(ArgNumber(c, 1)), static_cast<float>(ArgNumber(c, 2))});
+      } else if (a[0] == "down" || a[0] == "up") {
+        InputInjector::MouseButton(button, a[0] == "down");
+      } else if (a[0] == "wheel") {
+        InputInjector::Wheel(static_cast<float>(ArgNumber(c, 1)));
+      } else if (a[0] == "click") {
+        InputInjector::MouseMove(Vec2{static_cast<float>(ArgNumber(c, 1)), static_cast<float>(ArgNumber(c, 2))});
+        InputInjector::MouseButton(PointerButton::Left, true);
+        Frames(1);
+        InputInjector::MouseButton(PointerButton::Left, false);
+      }
+      Frames(1);
+      break;
+    }
+    case Kind::Key: {
+      if (a.size() == 2) {
+        InputInjector::KeyEvent(KeyArg(c, a[1]), a[0] == "down");
+        Frames(1);
+      } else {
+        Key key = KeyArg(c, a[0]);
+        InputInjector::KeyEvent(key, true);
+        Frames(1);
+        InputInjector::KeyEvent(key, false);
+        Frames(1);
+      }
+      break;
+    }
+    case Kind::Back:
+      InputInjector::Back();
+      Frames(2);  // the release is seen one frame after the press
+      break;
+    case Kind::Click:
+      InputInjector::ClickUi(a[0]);
+      Frames(1);
+      break;
+    case Kind::Expect: Expect(c); break;
+    case Kind::Dump: Dump(c); break;
+    case Kind::Screenshot: {
+      std::string path = a[0];
+      RenderSystem::Instance().RequestScreenshot(path, [this, path](const ScreenshotResult& result) {
+        _trace.Write(Time::FrameCount(), Time::NowDouble(), "screenshot",
+                     {{"path", path}, {"ok", result.ok}, {"message", result.message}});
+        if (!result.ok) Log::PlatformWarning("screenshot '" + path + "' not written: " + result.message);
+      });
+      Frames(1);
+      break;
+    }
+    case Kind::Load: {
+      std::string name = a[0];
+      bool isIndex = !name.empty() && std::all_of(name.begin(), name.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
+      if (isIndex) {
+        int index = ArgInt(c, 0);
+        if (index >= Scenes::BuildCount()) throw ScriptError(c.line, "build index " + name + " is outside the build list");
+        name = Scenes::BuildList()[static_cast<std::size_t>(index)];
+      }
+      if (!Scenes::Exists(name)) throw ScriptError(c.line, "no scene '" + name + "'");
+      Scenes::Load(name);
+      // Until the scene is active, at most ten seconds of game time.
+      for (int i = 0; i < static_cast<int>(10.0 / _options.dt) && Scenes::Active().Name != name; ++i) Frames(1);
+      break;
+    }
+  }
+}
+
+void HeadlessRunner::Expect(const ScriptCommand& c) {
+  const RunnerFacts::Check* check = RunnerFacts::Find(c.args[0]);
+  std::vector<std::string> args(c.args.begin() + 1, c.args.end());
+  FactResult result;
+  try {
+    result = (*check)(args, FactContext{_log});
+  } catch (const std::logic_error& e) {
+    throw ScriptError(c.line, std::string(e.what()) + "; usage: " + RunnerFacts::Usage(c.args[0]));
+  }
+  std::string expectation = c.text.substr(c.text.find_first_not_of(" \t"));
+  if (result.ok) {
+    ++_met;
+  } else {
+    ++_failed;
+    std::cerr << "tako: line " << c.line << ": expectation failed: " << expectation << " (" << result.message << ")\n";
+  }
+  _trace.Write(Time::FrameCount(), Time::NowDouble(), result.ok ? "expect_met" : "expect_failed",
+               {{"line", static_cast<long long>(c.line)}, {"expect", expectation}, {"detail", result.message}});
+}
+
+void HeadlessRunner::Dump(const ScriptCommand& c) {
+  nlohmann::ordered_json objects = nlohmann::ordered_json::array();
+  auto add = [&objects](const SceneObject& object) {
+    nlohmann::ordered_json entry;
+    Vec3 p = object.GetTransform().Position();
+    entry["path"] = PathOf(object);
+    entry["id"] = object.Id();
+    entry["active"] = object.ActiveInHierarchy();
+    entry["tag"] = object.Tag();
+    entry["layer"] = object.Layer();
+    entry["position"] = {p.x, p.y, p.z};
+    nlohmann::ordered_json components = nlohmann::ordered_json::array();
+    for (int i = 0; i < object.ComponentCount(); ++i) components.push_back(object.ComponentAt(i).GetTypeInfo().Name());
+    entry["components"] = components;
+    objects.push_back(entry);
+  };
+  if (c.args.empty()) {
+    SceneObject::VisitAll(true, [&](SceneObject& object) {
+      add(object);
+      return true;
+    });
+  } else {
+    SceneObject* root = FindObjectAnyState(c.args[0]);
+    if (root == nullptr) throw ScriptError(c.line, "no object at '" + c.args[0] + "' to dump");
+    root->VisitSubtree(true, [&](const SceneObject& object) {
+      add(object);
+      return true;
+    });
+  }
+  _trace.WriteRaw(Time::FrameCount(), Time::NowDouble(), "dump", objects.dump());
+}
+
+}  // namespace tako

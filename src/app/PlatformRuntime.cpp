@@ -1,0 +1,68 @@
+#include "app/PlatformRuntime.h"
+
+#include <filesystem>
+#include <iostream>
+
+#include "platform/anim/AnimTypes.h"
+#include "platform/core/CoreTypes.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Scenes.h"
+#include "platform/input/InputSystem.h"
+#include "platform/io/Files.h"
+#include "platform/io/PlatformConfig.h"
+#include "platform/io/Resources.h"
+#include "platform/physics/PhysicsTypes.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/RenderTypes.h"
+#include "platform/services/ServicesSystem.h"
+#include "platform/ui/UiSystem.h"
+#include "platform/ui/UiTypes.h"
+
+namespace tako {
+
+void InstallPlatformModules() {
+  static bool installed = false;
+  if (installed) return;
+  installed = true;
+  RegisterCoreTypes();
+  RegisterPhysicsTypes();
+  RegisterAnimTypes();
+  RegisterRenderTypes();
+  RegisterUiTypes();
+  Engine& engine = Engine::Instance();
+  engine.AddSystem(InputSystem::Instance());
+  engine.AddSystem(UiSystem::Instance(), UiSystem::SystemOrder);
+  engine.AddSystem(RenderSystem::Instance());
+  ServicesSystem::Install();
+}
+
+bool InstallRuntime(const RuntimeOptions& options) {
+  static bool installed = false;
+  if (installed) return true;
+
+  PlatformConfig config = PlatformConfig::Current();
+  if (!options.contentDir.empty()) config.ContentDir = options.contentDir;
+  if (!options.dataDir.empty()) config.PersistentDir = options.dataDir;
+  if (!options.platformKind.empty()) config.PlatformKindOverride = options.platformKind;
+  if (!options.language.empty()) config.LanguageOverride = options.language;
+  PlatformConfig::Set(config);
+
+  try {
+    Files::PersistentDir();  // creates it and removes leftovers of interrupted writes
+    const std::filesystem::path root = Resources::ContentRoot();
+    if (!Scenes::LoadBuildList(root / "build.json")) {
+      std::cerr << "tako: the build list " << (root / "build.json").string() << " cannot be read\n";
+      return false;
+    }
+  } catch (const std::exception& e) {
+    std::cerr << "tako: " << e.what() << '\n';
+    return false;
+  }
+
+  InstallPlatformModules();
+  InstallGameModules();
+  installed = true;
+  return true;
+}
+
+}  // namespace tako
