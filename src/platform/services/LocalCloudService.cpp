@@ -38,6 +38,7 @@ std::filesystem::path LocalCloudService::RemoteFile() const {
 
 std::optional<CloudVariables> LocalCloudService::ReadStore(const std::filesystem::path& file) {
     try {
+        if (_cleanedDirs.insert(file.parent_path()).second) Files::CleanLeftovers(file.parent_path());
         if (!Files::Exists(file)) return CloudVariables();
         const std::string text = Files::ReadAllText(file, 16u << 20);
         CloudVariables::ParseResult parsed = CloudVariables::Parse(text);
@@ -76,10 +77,14 @@ bool LocalCloudService::WriteRemote(const CloudVariables& remote) { return Write
 
 CloudVariables LocalCloudService::ReadDevice() {
     std::optional<CloudVariables> device = ReadStore(DeviceFile());
+    _deviceUnreadable = !device;
     return device ? std::move(*device) : CloudVariables();
 }
 
-void LocalCloudService::WriteDevice(const CloudVariables& local) { WriteStore(DeviceFile(), local); }
+void LocalCloudService::WriteDevice(const CloudVariables& local) {
+    if (_deviceUnreadable) return;  // reported when the read failed; the values live in memory for this run
+    WriteStore(DeviceFile(), local);
+}
 
 std::int64_t LocalCloudService::WallClockMs() const {
     return _options.wallClockMs ? _options.wallClockMs() : CloudServiceBase::WallClockMs();

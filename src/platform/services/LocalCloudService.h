@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -48,12 +49,16 @@ protected:
 
 private:
     // Reads one store file: missing gives an empty store; a damaged one is moved aside (kept for inspection)
-    // and gives an empty store; an unreadable one gives none.
+    // and gives an empty store; an unreadable one gives none. A device file that could not be read is never
+    // overwritten during the run.
     std::optional<CloudVariables> ReadStore(const std::filesystem::path& file);
     bool WriteStore(const std::filesystem::path& file, const CloudVariables& variables);
 
     Options _options;
     std::function<void(const std::vector<std::string>&)> _presenter;
+    std::set<std::filesystem::path> _cleanedDirs;  // directories whose leftover partial writes were removed
+    bool _deviceUnreadable = false;                 // the device file exists but could not be read: keep it
+
 };
 
 }  // namespace tako

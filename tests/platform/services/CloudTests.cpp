@@ -277,6 +277,32 @@ TEST_F(CloudFixture, DamagedDeviceFileIsMovedAsideAndStartsEmpty) {
     EXPECT_EQ(Files::List(_dir / "phone").size(), 1u);  // the damaged file, kept under another name
 }
 
+TEST_F(CloudFixture, UnreadableDeviceFileIsNeverOverwritten) {
+    fs::create_directories(_dir / "phone");
+    const fs::path file = _dir / "phone" / "cloud-local.kv";
+    {
+        std::ofstream out(file);
+        out << "tako-cloud 1\n";
+    }
+    fs::resize_file(file, 17u << 20);  // over the read limit: the read fails, the file may still matter
+    LogCapture capture;
+    auto cloud = Device("phone");
+    cloud->SetInt("CurrentLevel", 3);
+    cloud->FlushPreferences();
+    EXPECT_EQ(cloud->GetInt("CurrentLevel"), 3);  // kept in memory for the run
+    EXPECT_EQ(fs::file_size(file), 17u << 20);
+    EXPECT_EQ(capture.Count(LogLevel::Error), 1);
+}
+
+TEST_F(CloudFixture, LeftoverPartialWritesInTheAccountAreRemoved) {
+    fs::create_directories(_dir / "account");
+    std::ofstream(_dir / "account" / "~write-abc123.partial") << "half a file";
+    auto cloud = Device("phone");
+    SignedIn(*cloud);
+    EXPECT_EQ(Load(*cloud), true);
+    EXPECT_FALSE(fs::exists(_dir / "account" / "~write-abc123.partial"));
+}
+
 TEST_F(CloudFixture, WithoutSignInOrCloudSaveLoadsReportFalseAndKeepValues) {
     auto phone = Device("phone");
     SignedIn(*phone);
