@@ -13,6 +13,7 @@
 #include "platform/core/Transform.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/ContactSystem.h"
+#include "platform/physics/Geometry.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/physics/SphereCollider.h"
@@ -199,6 +200,63 @@ void BM_ContactStep(benchmark::State& state) {
     state.counters["pairs"] = contacts.PairCount();
 }
 BENCHMARK(BM_ContactStep)->Arg(0)->Arg(100)->Arg(1000);
+
+// The exact tests alone, on random turned boxes around the origin.
+struct KernelCases {
+    std::vector<WorldBox> boxes;
+    std::vector<Vec3> origins;
+    std::vector<Vec3> directions;
+};
+
+KernelCases MakeKernelCases() {
+    KernelCases k;
+    std::mt19937 rng(11u);
+    std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+    std::uniform_real_distribution<float> half(0.2f, 2.0f);
+    std::uniform_real_distribution<float> angle(0.0f, 360.0f);
+    for (int i = 0; i < 256; ++i) {
+        k.boxes.push_back({{unit(rng), unit(rng), unit(rng)},
+                           {half(rng), half(rng), half(rng)},
+                           Quat::Euler(angle(rng), angle(rng), angle(rng))});
+        const Vec3 o{unit(rng) * 6, unit(rng) * 6, unit(rng) * 6};
+        const Vec3 target{unit(rng), unit(rng), unit(rng)};
+        k.origins.push_back(o);
+        k.directions.push_back((target - o) / (target - o).Magnitude());
+    }
+    return k;
+}
+
+void BM_KernelRayBox(benchmark::State& state) {
+    const KernelCases k = MakeKernelCases();
+    std::size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(Geometry::Raycast(k.origins[i % 256], k.directions[i % 256], 20.0f,
+                                                   k.boxes[(i * 7) % 256]));
+        ++i;
+    }
+}
+BENCHMARK(BM_KernelRayBox);
+
+void BM_KernelSphereCastRoundedBox(benchmark::State& state) {
+    const KernelCases k = MakeKernelCases();
+    std::size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(Geometry::SphereCast(k.origins[i % 256], 0.8f, k.directions[i % 256], 20.0f,
+                                                      k.boxes[(i * 7) % 256]));
+        ++i;
+    }
+}
+BENCHMARK(BM_KernelSphereCastRoundedBox);
+
+void BM_KernelBoxBox(benchmark::State& state) {
+    const KernelCases k = MakeKernelCases();
+    std::size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(Geometry::Overlaps(k.boxes[i % 256], k.boxes[(i * 7 + 3) % 256]));
+        ++i;
+    }
+}
+BENCHMARK(BM_KernelBoxBox);
 
 }  // namespace
 }  // namespace tako
