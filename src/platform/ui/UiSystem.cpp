@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
+#include "platform/core/Engine.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/SceneObject.h"
 #include "platform/input/Input.h"
 #include "platform/io/Log.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/render/Sprite.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
@@ -378,9 +380,22 @@ bool UiSystem::ClickPath(std::string_view path) {
     return true;
 }
 
-void UiSystem::Render() {
+void UiSystem::Install() {
+    static bool installed = false;
+    if (installed) {
+        return;
+    }
+    installed = true;
+    Engine::Instance().AddSystem(Instance(), SystemOrder);
+    RenderSystem::Instance().AddOverlay(Instance());
+}
+
+void UiSystem::DrawOverlay(IRenderBackend& backend, const FrameInfo& frame) {
     UpdateLayout();
     BuildDrawList();
+    if (auto* ui = dynamic_cast<IUiRenderBackend*>(&backend)) {
+        CallGuarded("UI drawing", [&] { ui->DrawUi(_drawList, frame); });
+    }
 }
 
 const std::vector<UiDrawItem>& UiSystem::BuildDrawList() {

@@ -7,6 +7,7 @@
 #include "platform/core/Ref.h"
 #include "platform/input/PointerEvent.h"
 #include "platform/math/Vec2.h"
+#include "platform/render/IRenderBackend.h"
 #include "platform/ui/ScreenRect.h"
 #include "platform/ui/UiDrawItem.h"
 
@@ -15,25 +16,34 @@ namespace tako {
 class Graphic;
 class SceneObject;
 
-// The UI's part of the frame. In the UI phase: layout, then presses (hit test, pointer down, withholding the
-// press from world input when it has a target), drags, releases (pointer up, click) and scripted clicks. In
-// the render phase: layout again and the draw list. Register once at start-up:
-// Engine::Instance().AddSystem(UiSystem::Instance(), UiSystem::SystemOrder).
-class UiSystem final : public EngineSystem {
+// Drawing interface a render backend implements to show the UI (found with dynamic_cast on the backend).
+class IUiRenderBackend {
 public:
-    // Before the renderer's own render-phase work, so the draw list is ready for it.
-    static constexpr int SystemOrder = -100;
+    virtual ~IUiRenderBackend() = default;
+    // Draws the items in order over the cameras' image.
+    virtual void DrawUi(const std::vector<UiDrawItem>& items, const FrameInfo& frame) = 0;
+};
+
+// The UI's part of the frame. In the UI phase: layout, then presses (hit test, pointer down, withholding the
+// press from world input when it has a target), drags, releases (pointer up, click) and scripted clicks. As
+// the renderer's overlay, when a frame is drawn: layout again, the draw list, and the backend's DrawUi.
+// Install once at start-up (Install()).
+class UiSystem final : public EngineSystem, public IRenderOverlay {
+public:
+    static constexpr int SystemOrder = 0;
 
     static UiSystem& Instance();
+    // Registers the system with the engine and the overlay with the render system.
+    static void Install();
 
     void UiEvents() override;
-    void Render() override;
+    void DrawOverlay(IRenderBackend& backend, const FrameInfo& frame) override;
 
     // Layout groups, size fitters, scroll views, then every rectangle's transform.
     void UpdateLayout();
     // Rebuilds and returns this frame's draw list.
     const std::vector<UiDrawItem>& BuildDrawList();
-    // The list of the last build (the render phase builds one every frame).
+    // The list of the last build (every drawn frame builds one).
     const std::vector<UiDrawItem>& DrawList() const { return _drawList; }
 
     // Graphics that are drawn, in draw order (canvases by sort order, then hierarchy order).

@@ -1,3 +1,4 @@
+#include "platform/render/RenderSystem.h"
 #include "platform/render/Sprite.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/RectMask2D.h"
@@ -111,6 +112,38 @@ TEST_F(DrawList, DrawOrderFollowsCanvasesThenHierarchy) {
     std::vector<std::string> names;
     for (const UiDrawItem& item : UiSystem::Instance().BuildDrawList()) names.push_back(item.graphic->Name());
     EXPECT_EQ(names, (std::vector<std::string>{"P", "P child", "Q", "T"}));
+}
+
+class RecordingBackend final : public IRenderBackend, public IUiRenderBackend {
+public:
+    bool WantsFrames() const override { return true; }
+    bool DrawsPixels() const override { return false; }
+    void BeginFrame(const FrameInfo&) override {}
+    void DrawCamera(const CameraView&, const PassImage&) override {}
+    void Blit(const PassImage&, const PassImage&, const Material*) override {}
+    ScreenshotResult SaveScreenshot(const std::string& path) override { return {false, path, "no pixels"}; }
+    void EndFrame() override {}
+    void DrawUi(const std::vector<UiDrawItem>& items, const FrameInfo&) override {
+        drawn.clear();
+        for (const UiDrawItem& item : items) drawn.push_back(item.graphic->Name() + " " + std::to_string(static_cast<int>(item.rect.x)));
+    }
+    std::vector<std::string> drawn;
+};
+
+TEST_F(DrawList, TheRenderPhaseHandsTheLaidOutListToTheBackend) {
+    RecordingBackend backend;
+    Engine::Instance().AddSystem(RenderSystem::Instance());
+    RenderSystem::Instance().SetBackend(&backend);
+    SceneObject& canvas = MakeCanvas("Canvas");
+    SceneObject& image = MakeImage("Image", canvas, {10, 0}, {5, 5});
+    Frame();
+    EXPECT_EQ(backend.drawn, (std::vector<std::string>{"Image 10"}));
+    // Moved during the frame's updates: drawn where it is at render time.
+    Rect(image).SetAnchoredPosition({30, 0});
+    Frame();
+    EXPECT_EQ(backend.drawn, (std::vector<std::string>{"Image 30"}));
+    RenderSystem::Instance().SetBackend(nullptr);
+    Engine::Instance().RemoveSystem(RenderSystem::Instance());
 }
 
 }  // namespace

@@ -65,7 +65,7 @@ protected:
             RegisterCoreTypes();
             RegisterUiTypes();
             Engine::Instance().AddSystem(InputSystem::Instance());
-            Engine::Instance().AddSystem(UiSystem::Instance(), UiSystem::SystemOrder);
+            UiSystem::Install();
         }
         Recorder::RegisterMethods();
         Engine::Instance().Reset();
