@@ -8,10 +8,10 @@
 
 namespace tako {
 
-namespace {
-// Read by the log's frame stamp, which may run on other threads.
-std::atomic<int> gFrameStamp{0};
-}  // namespace
+std::atomic<int>& FrameStamp() {
+    static std::atomic<int> stamp{0};
+    return stamp;
+}
 
 Engine& Engine::Instance() {
     static Engine engine;
@@ -19,7 +19,7 @@ Engine& Engine::Instance() {
 }
 
 Engine::Engine() : _world(std::make_unique<World>()) {
-    Log::SetFrameProvider([] { return gFrameStamp.load(std::memory_order_relaxed); });
+    Log::SetFrameProvider([] { return FrameStamp().load(std::memory_order_relaxed); });
 }
 
 Engine::~Engine() = default;
@@ -29,7 +29,7 @@ World& Engine::GetWorld() { return *_world; }
 bool Engine::Boot(std::string_view firstScene) {
     std::string name;
     if (firstScene.empty()) {
-        if (Scenes::BuildCount() == 0) {
+        if (Scenes::BuildCount() == 0 && (!Scenes::LoadBuildListFromContent() || Scenes::BuildCount() == 0)) {
             Log::PlatformError("Boot: the build list is empty");
             return false;
         }
@@ -46,7 +46,6 @@ bool Engine::Boot(std::string_view firstScene) {
 
 void Engine::Frame(double dt) {
     _world->Frame(dt);
-    gFrameStamp.store(_world->frameCount, std::memory_order_relaxed);
 }
 
 FramePhase Engine::Phase() const { return _world->Phase(); }
@@ -63,7 +62,6 @@ bool Engine::RunFailed() const { return _world->failOnCaughtException && _world-
 
 void Engine::Reset() {
     _world->Reset();
-    gFrameStamp.store(0, std::memory_order_relaxed);
 }
 
 }  // namespace tako

@@ -176,6 +176,11 @@ struct VectorTraits<std::vector<E, A>> : std::true_type {
     using Element = E;
 };
 
+template <class V>
+constexpr bool IsEnumList = false;
+template <class E, class A>
+constexpr bool IsEnumList<std::vector<E, A>> = std::is_enum_v<E>;
+
 template <class T>
 std::string TargetName() {
     if constexpr (requires { T::StaticTypeInfo(); }) {
@@ -343,9 +348,10 @@ public:
         return *this;
     }
 
-    // An enum member with names for its values (value i is names[i]); files may give the name or the number.
+    // An enum member (or a list of enums) with names for its values (value i is names[i]); files may give the
+    // name or the number.
     template <class M, class C>
-        requires(std::is_base_of_v<C, T> && std::is_enum_v<M>)
+        requires(std::is_base_of_v<C, T> && (std::is_enum_v<M> || detail::IsEnumList<M>))
     FieldList& Enum(std::string name, M C::*member, std::vector<std::string> names) {
         Add(std::move(name), member);
         _out.back().enumNames = std::move(names);
@@ -436,7 +442,7 @@ const TypeInfo& TypeRegistry::Define(const char* name) {
     };
     return Add(std::make_unique<TypeInfo>(name, &Base::StaticTypeInfo(), factory, collect,
                                           detail::OverridesFixedStep<T>(), detail::OverridesUpdate<T>(),
-                                          detail::OverridesLateUpdate<T>()));
+                                          detail::OverridesLateUpdate<T>(), &typeid(T)));
 }
 
 }  // namespace tako

@@ -1,12 +1,13 @@
 #include "platform/core/Scenes.h"
 
 #include <algorithm>
-#include <nlohmann/json.hpp>
 
 #include "platform/core/SceneSource.h"
 #include "platform/core/World.h"
 #include "platform/io/Files.h"
+#include "platform/io/Json.h"
 #include "platform/io/Log.h"
+#include "platform/io/Resources.h"
 
 namespace tako {
 
@@ -43,9 +44,11 @@ bool Scenes::LoadBuildList(const std::filesystem::path& file) {
         Log::PlatformError(where + ": cannot be read (" + e.what() + ")");
         return false;
     }
-    const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-    if (doc.is_discarded()) {
-        Log::PlatformError(where + ": not valid JSON");
+    nlohmann::json doc;
+    try {
+        doc = Json::Parse(text, file.string());
+    } catch (const std::exception& e) {
+        Log::PlatformError(where + ": " + e.what());
         return false;
     }
     if (!doc.is_object() || !doc.contains("scenes") || !doc["scenes"].is_array()) {
@@ -75,6 +78,17 @@ bool Scenes::LoadBuildList(const std::filesystem::path& file) {
     }
     W().buildList = std::move(names);
     return true;
+}
+
+bool Scenes::LoadBuildListFromContent() {
+    std::filesystem::path file;
+    try {
+        file = Resources::ContentPath("build.json");
+    } catch (const std::exception& e) {
+        Log::PlatformError(std::string("Build list: ") + e.what());
+        return false;
+    }
+    return LoadBuildList(file);
 }
 
 SceneInfo Scenes::Active() {

@@ -52,6 +52,8 @@ public:
     // Reads {"scenes": ["InitScene", {"name": "MainMenu", ...}, ...]}. False (error logged) on a bad file; the
     // list is then unchanged.
     static bool LoadBuildList(const std::filesystem::path& file);
+    // LoadBuildList of "build.json" in the content root.
+    static bool LoadBuildListFromContent();
 
     static SceneInfo Active();
     static int LoadedCount();

@@ -20,14 +20,15 @@ Registry& TheRegistry() {
 }  // namespace
 
 TypeInfo::TypeInfo(std::string name, const TypeInfo* base, Factory factory, FieldCollector ownFields, bool fixedStep,
-                   bool update, bool lateUpdate)
+                   bool update, bool lateUpdate, const std::type_info* cppType)
     : _name(std::move(name)),
       _base(base),
       _factory(factory),
       _ownFields(ownFields),
       _fixedStep(fixedStep),
       _update(update),
-      _lateUpdate(lateUpdate) {}
+      _lateUpdate(lateUpdate),
+      _cppType(cppType) {}
 
 TypeInfo::~TypeInfo() = default;
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 namespace tako {
@@ -21,7 +22,7 @@ public:
     using FieldCollector = void (*)(std::vector<FieldInfo>& out);
 
     TypeInfo(std::string name, const TypeInfo* base, Factory factory, FieldCollector ownFields, bool fixedStep,
-             bool update, bool lateUpdate);
+             bool update, bool lateUpdate, const std::type_info* cppType = nullptr);
     TypeInfo(const TypeInfo&) = delete;
     TypeInfo& operator=(const TypeInfo&) = delete;
     ~TypeInfo();
@@ -41,6 +42,8 @@ public:
     bool OverridesFixedStep() const { return _fixedStep; }
     bool OverridesUpdate() const { return _update; }
     bool OverridesLateUpdate() const { return _lateUpdate; }
+    // The C++ class registered under this name (null for the root type).
+    const std::type_info* CppType() const { return _cppType; }
 
 private:
     std::string _name;
@@ -50,6 +53,7 @@ private:
     bool _fixedStep;
     bool _update;
     bool _lateUpdate;
+    const std::type_info* _cppType;
     mutable std::unique_ptr<std::vector<FieldInfo>> _fields;
 };
 

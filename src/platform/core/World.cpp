@@ -79,6 +79,19 @@ World::~World() {
 // ---------------------------------------------------------------------------------------------------------------
 // Objects
 
+const TypeInfo* World::TransformTypeFor(const std::string& objectName, const TypeInfo* requested) {
+    const TypeInfo& base = Transform::StaticTypeInfo();
+    if (requested == nullptr) {
+        return &base;
+    }
+    if (!requested->IsA(base) || !requested->CanCreate()) {
+        Log::PlatformError("Object \"" + objectName + "\": " + requested->Name() +
+                           " cannot be its transform; using Transform");
+        return &base;
+    }
+    return requested;
+}
+
 SceneData* World::SceneOf(const SceneObject& object) const {
     const SceneObject* root = &object;
     while (root->_parent != nullptr) {
@@ -92,14 +105,7 @@ SceneObject& World::NewObject(std::string name, SceneObject* parent, const TypeI
         Log::PlatformWarning("Object \"" + name + "\" created under a destroyed parent; made a root instead");
         parent = nullptr;
     }
-    const TypeInfo* type = transformType;
-    if (type == nullptr) {
-        type = &Transform::StaticTypeInfo();
-    } else if (!type->IsA(Transform::StaticTypeInfo()) || !type->CanCreate()) {
-        Log::PlatformError("Object \"" + name + "\": " + type->Name() + " cannot be its transform; using Transform");
-        type = &Transform::StaticTypeInfo();
-    }
-    auto* object = new SceneObject(std::move(name), type);
+    auto* object = new SceneObject(name, TransformTypeFor(name, transformType));
     Register(*object->_transform);
     SceneData* target = scene;
     if (target == nullptr) {
@@ -112,6 +118,11 @@ SceneObject& World::NewObject(std::string name, SceneObject* parent, const TypeI
 
 void World::Register(Component& c) {
     const TypeInfo& type = c.GetTypeInfo();
+    if (type.CppType() != nullptr && *type.CppType() != typeid(c)) {
+        Log::PlatformError("Component class " + detail::DemangledName(typeid(c)) +
+                           " does not declare TAKO_COMPONENT; it runs as a " + type.Name() +
+                           " (its own frame hooks and fields are not seen)");
+    }
     c._order = ExecutionOrder::Of(type);
     c._registered = true;
     auto add = [&c, this](std::vector<Component*>& list) {
@@ -474,7 +485,7 @@ SceneObject& World::Clone(const SceneObject& original, SceneObject* parent, cons
     std::unordered_map<const EngineObject*, EngineObject*> map;
     std::vector<std::pair<const Component*, Component*>> pairs;
     std::function<SceneObject*(const SceneObject&)> copy = [&](const SceneObject& src) -> SceneObject* {
-        auto* o = new SceneObject(src._name, &src._transform->GetTypeInfo());
+        auto* o = new SceneObject(src._name, TransformTypeFor(src._name, &src._transform->GetTypeInfo()));
         o->_tag = src._tag;
         o->_layer = src._layer;
         o->_activeSelf = src._activeSelf;
@@ -489,7 +500,8 @@ SceneObject& World::Clone(const SceneObject& original, SceneObject* parent, cons
             }
             const TypeInfo& type = c->GetTypeInfo();
             std::unique_ptr<Component> made = type.Create();
-            if (!made || typeid(*made) != typeid(*c)) {
+            const Component* madeRaw = made.get();
+            if (madeRaw == nullptr || typeid(*madeRaw) != typeid(*c)) {
                 Log::PlatformError("CloneObject: a component of \"" + src._name + "\" (" +
                                    detail::DemangledName(typeid(*c)) +
                                    ") cannot be created by its registered type; it is not copied");
@@ -497,6 +509,7 @@ SceneObject& World::Clone(const SceneObject& original, SceneObject* parent, cons
             }
             Component* m = made.get();
             m->_owner = o;
+            m->_enabled = c->_enabled;
             o->_components.push_back(std::move(made));
             Register(*m);
             map[c] = m;
@@ -893,6 +906,7 @@ void World::Frame(double dt) {
     ForSystems([](EngineSystem& s) { s.ServiceCallbacks(); });
 
     ++frameCount;
+    FrameStamp().store(frameCount, std::memory_order_relaxed);
     if (!(dt >= 0.0)) {
         dt = 0.0;  // also NaN
     }
@@ -1036,6 +1050,7 @@ void World::Reset() {
     fixedDelta = 0.02f;
     timeScale = 1.0f;
     frameCount = 0;
+    FrameStamp().store(0, std::memory_order_relaxed);
     fixedStepCount = 0;
     inFixedStep = false;
     _routines.currentFrame = 0;

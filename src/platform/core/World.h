@@ -2,6 +2,7 @@
 
 // Engine internals shared by the core's .cpp files. Not for other modules.
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -17,6 +18,9 @@
 #include "platform/math/Vec3.h"
 
 namespace tako {
+
+// The frame number the log stamps on entries (read from any thread).
+std::atomic<int>& FrameStamp();
 
 class Component;
 class SceneObject;
@@ -108,6 +112,7 @@ public:
 private:
     // Sort key of every per-phase list: (type order, id).
     static bool ComesFirst(const Component* a, const Component* b);
+    static const TypeInfo* TransformTypeFor(const std::string& objectName, const TypeInfo* requested);
     void Register(Component& c);
     void CreateComponent(Component& c);
     void MakeLive(Component& c);

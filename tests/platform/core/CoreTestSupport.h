@@ -55,11 +55,6 @@ private:
     }
 };
 
-// Records only the lifecycle hooks (not the frame hooks), for activation tests.
-class LifeRecorder : public Recorder {
-    TAKO_COMPONENT(LifeRecorder, Recorder)
-};
-
 inline Recorder& AddRecorder(SceneObject& o, std::string label = {}) {
     Recorder& r = o.AddComponent<Recorder>();
     r.label = label.empty() ? o.Name() : std::move(label);

@@ -91,7 +91,19 @@ class CallableChild : public Callable {
     TAKO_COMPONENT(CallableChild, Callable)
 };
 
+// Forgot TAKO_COMPONENT: runs as a Callable, which the engine reports.
+class Unregistered : public Callable {
+public:
+    void Update() override {}
+};
+
 class FieldsTest : public CoreTest {};
+
+TEST_F(FieldsTest, MissingRegistrationIsReported) {
+    LogCapture capture;
+    SceneObject::Create("O").AddComponent<Unregistered>();
+    EXPECT_TRUE(capture.ContainsFragment(LogLevel::Error, "does not declare TAKO_COMPONENT"));
+}
 
 TEST_F(FieldsTest, ListsNamesAndKindsBaseFirst) {
     const TypeInfo& type = DerivedHolder::StaticTypeInfo();
