@@ -166,6 +166,13 @@ bool LineCapsuleEntry(const D3& o, const D3& d, const D3& a, const D3& b, double
     return true;
 }
 
+// The unit vector along `offset` from a sphere's centre; against the direction for a point-sized sphere hit
+// dead centre.
+D3 OutwardNormal(const D3& offset, const D3& dir) {
+    const double len = glm::length(offset);
+    return len > 0.0 ? offset / len : -dir;
+}
+
 ShapeHit MakeHit(double t, const D3& point, const D3& normal) {
     return {static_cast<float>(t), ToF(point), ToF(normal)};
 }
@@ -199,8 +206,7 @@ std::optional<ShapeHit> Geometry::Raycast(Vec3 origin, Vec3 dir, float maxDist, 
     if (!LineSphereEntry(o, d, c, r, slop, t) || !WithinMax(t, maxDist, slop)) {
         return std::nullopt;
     }
-    const D3 p = o + d * t;
-    const D3 n = glm::normalize(p - c);
+    const D3 n = OutwardNormal(o + d * t - c, d);
     return MakeHit(t, c + n * r, n);
 }
 
@@ -236,7 +242,7 @@ std::optional<ShapeHit> Geometry::SphereCast(Vec3 origin, float radius, Vec3 dir
     if (!LineSphereEntry(o, d, c, r, slop, t) || !WithinMax(t, maxDist, slop)) {
         return std::nullopt;
     }
-    const D3 n = glm::normalize(o + d * t - c);
+    const D3 n = OutwardNormal(o + d * t - c, d);
     return MakeHit(t, c + n * rc, n);
 }
 

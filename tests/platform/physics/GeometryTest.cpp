@@ -75,6 +75,9 @@ TEST(GeometryRay, AgainstSphere) {
     for (const auto& c : cases) {
         Check(Geometry::Raycast(c.origin, c.dir, c.maxDist, sphere), c.expect, c.name);
     }
+    // A point-sized sphere hit dead centre still has a unit normal.
+    Check(Geometry::Raycast({-5, 0, 0}, {1, 0, 0}, 10, WorldSphere{{0, 0, 0}, 0}), {true, 5, {0, 0, 0}, {-1, 0, 0}},
+          "point sphere");
 }
 
 TEST(GeometryRay, AgainstOrientedBox) {
