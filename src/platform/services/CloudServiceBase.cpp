@@ -97,11 +97,10 @@ void CloudServiceBase::StorageSave() {
     EnsureLocal();
     if (_cloudSave && _signedIn) {
         if (std::optional<CloudVariables> remote = ReadRemote()) {
-            remote->MergeFrom(*_local);
-            WriteRemote(*remote);
+            if (remote->MergeFrom(*_local)) WriteRemote(*remote);
         }
     }
-    WriteDeviceNow();
+    FlushIfDirty();
 }
 
 void CloudServiceBase::StorageLoad() {
@@ -121,13 +120,10 @@ void CloudServiceBase::CompleteExchange(bool push) {
     if (_cloudSave && _signedIn) {
         if (std::optional<CloudVariables> remote = ReadRemote()) {
             CloudVariables& local = EnsureLocal();
-            local.MergeFrom(*remote);
+            if (local.MergeFrom(*remote)) _dirty = true;
             _lastStamp = std::max(_lastStamp, local.MaxStamp());
-            if (push) {
-                remote->MergeFrom(local);
-                WriteRemote(*remote);
-            }
-            WriteDeviceNow();
+            if (push && remote->MergeFrom(local)) WriteRemote(*remote);
+            FlushIfDirty();
             merged = true;
         }
     }
