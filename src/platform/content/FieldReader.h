@@ -1,0 +1,54 @@
+#pragma once
+
+// Writes JSON values into authored fields through their type-erased field types. Internal to the content module.
+
+#include <string>
+#include <vector>
+
+#include "platform/content/SceneError.h"
+#include "platform/content/SceneSpec.h"
+#include "platform/math/Color.h"
+#include "platform/math/Quat.h"
+#include "platform/math/Vec2.h"
+#include "platform/math/Vec3.h"
+#include "platform/math/Vec4.h"
+
+namespace tako {
+
+class FieldType;
+
+// Resolves {"ref": ...} values; throws SceneError (through FieldReader::Fail) when it cannot.
+class RefResolver {
+public:
+    virtual ~RefResolver() = default;
+    virtual void SetRef(const FieldType& type, void* value, const std::string& ref, const std::string& pointer) = 0;
+};
+
+class FieldReader {
+public:
+    // `where` carries file, object, component and field; each error adds the pointer and the message.
+    FieldReader(SceneProblem where, RefResolver* resolver) : _where(std::move(where)), _resolver(resolver) {}
+
+    void Read(const FieldType& type, const std::vector<std::string>& enumNames, const JsonValue& json, void* value,
+              const std::string& pointer);
+
+    [[noreturn]] void Fail(const std::string& pointer, const std::string& message) const;
+
+    // Plain readers, shared with the parser (transform values).
+    static bool ToFloat(const JsonValue& json, float& out);
+    static bool ToVec(const JsonValue& json, float* out, int count);
+    static bool ToColor(const JsonValue& json, Color& out);
+    // [x,y,z] Euler degrees, {"quat": [x,y,z,w]} or {"euler": [x,y,z]}.
+    static bool ToRotation(const JsonValue& json, Quat& out);
+
+private:
+    void ReadAsset(const FieldType& type, const JsonValue& json, void* value, const std::string& pointer);
+
+    SceneProblem _where;
+    RefResolver* _resolver;
+};
+
+// True when the value holds a {"ref": ...} anywhere (such fields are filled after the plain ones).
+bool HoldsReference(const JsonValue& json);
+
+}  // namespace tako

@@ -1,0 +1,68 @@
+#pragma once
+
+// Turns scene and prefab files into a SceneSpec, expanding prefab instances with their overrides. Internal to
+// the content module.
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/content/SceneLoader.h"
+#include "platform/content/SceneSpec.h"
+
+namespace tako {
+
+class SceneParser {
+public:
+    SceneParser(SceneLoader::PrefabReader prefabs, SceneLimits limits)
+        : _prefabs(std::move(prefabs)), _limits(limits) {}
+
+    // {"objects": [...]}. Throws SceneError.
+    std::unique_ptr<SceneSpec> ParseScene(std::string_view text, const std::string& file);
+    // One prefab as a spec with a single root. Throws SceneError.
+    std::unique_ptr<SceneSpec> ParsePrefab(const std::string& name);
+
+private:
+    struct Where {
+        const FileScope* scope;
+        const ObjectSpec* object;
+        std::string pointer;
+    };
+
+    std::unique_ptr<ObjectSpec> ParseObject(const JsonValue& json, const std::string& pointer, FileScope& scope,
+                                            ObjectSpec* parent);
+    std::unique_ptr<ObjectSpec> ParseInstance(const JsonValue& json, const std::string& pointer, FileScope& scope,
+                                              ObjectSpec* parent);
+    // name/tag/layer/active/transform/transform kinds of an object or an override, as far as given.
+    void ApplyObjectKeys(const JsonValue& json, const std::string& pointer, FileScope& scope, ObjectSpec& object,
+                         bool isOverride = false);
+    void ParseComponents(const JsonValue& json, const std::string& pointer, FileScope& scope, ObjectSpec& object);
+    void ParseChildren(const JsonValue& json, const std::string& pointer, FileScope& scope, ObjectSpec& object);
+    void ApplyOverride(const JsonValue& json, const std::string& pointer, FileScope& scope, ObjectSpec& root);
+    void ReadFields(const JsonValue& json, const std::string& pointer, const FileScope& scope, const ObjectSpec& object,
+                    const TypeInfo& type, std::vector<FieldSpec>& fields);
+    void RegisterId(const JsonValue& json, const std::string& pointer, FileScope& scope, const ObjectSpec& object,
+                    IdTarget target);
+    void SetTransformType(const TypeInfo& type, const std::string& pointer, const FileScope& scope, ObjectSpec& object);
+    void Count(const std::string& pointer, const FileScope& scope, const ObjectSpec* object);
+    const JsonValue& PrefabDocument(const std::string& name, const std::string& pointer, const FileScope& scope,
+                                    const ObjectSpec* object);
+    FileScope& NewScope(std::string file);
+
+    [[noreturn]] static void Fail(const FileScope& scope, const ObjectSpec* object, const std::string& pointer,
+                                  const std::string& message, const std::string& component = {},
+                                  const std::string& field = {});
+
+    SceneLoader::PrefabReader _prefabs;
+    SceneLimits _limits;
+    SceneSpec* _spec = nullptr;
+    std::vector<std::string> _prefabStack;
+    std::map<std::string, std::shared_ptr<JsonValue>> _prefabCache;
+};
+
+// The prefab name of "prefabs/Crate", "prefabs/Crate.json" or "Crate": "Crate".
+std::string PrefabName(std::string_view reference);
+
+}  // namespace tako
