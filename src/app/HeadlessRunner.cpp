@@ -21,6 +21,8 @@
 #include "platform/render/Camera.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Screen.h"
+#include "platform/services/System.h"
+#include "platform/services/UrlOpener.h"
 
 namespace tako {
 
@@ -107,6 +109,8 @@ int HeadlessRunner::Run() {
   }
 
   Random::InitState(_options.seed);
+  // Headless runs never start a desktop program: web pages are only recorded.
+  System::SetUrlOpener(std::make_shared<RecordingUrlOpener>());
   Screen::SetSize(_options.screenWidth, _options.screenHeight);
   Engine::Instance().SetFailOnCaughtException(true);
 
