@@ -902,6 +902,10 @@ void World::Frame(double dt) {
     if (_hasQuit) {
         return;
     }
+    if (_phase != FramePhase::Idle) {
+        Log::PlatformError("Engine::Frame called from inside a frame; ignored");
+        return;
+    }
     _phase = FramePhase::BetweenFrames;
     ForSystems([](EngineSystem& s) { s.ServiceCallbacks(); });
 
