@@ -39,7 +39,8 @@ const IFontMetrics& Text::Metrics() const { return Fonts::Metrics(_font); }
 
 std::vector<TextLine> Text::BreakLines(float maxWidth) const {
     const IFontMetrics& metrics = Metrics();
-    const std::vector<char32_t> cps = DecodeUtf8(_text);
+    std::vector<char32_t> cps = DecodeUtf8(_text);
+    std::erase(cps, U'\r');  // "\r\n" line ends from text files break like "\n"
     std::vector<TextLine> lines;
     const bool wrap = _horizontal == HorizontalWrap::Wrap && maxWidth > 0.0f;
 

@@ -25,6 +25,8 @@ TEST_F(TextLayout, LinesBreakAtLineFeedsAndToFitAndAlign) {
     const Case cases[] = {
         {"line feeds", "ab\ncde", {100, 100}, TextAnchor::UpperLeft, Text::HorizontalWrap::Wrap,
          Text::VerticalWrap::Truncate, 1, {{"ab", {0, -9}}, {"cde", {0, -21}}}},
+        {"carriage returns", "ab\r\ncd", {100, 100}, TextAnchor::UpperLeft, Text::HorizontalWrap::Wrap,
+         Text::VerticalWrap::Truncate, 1, {{"ab", {0, -9}}, {"cd", {0, -21}}}},
         {"wrap at a space", "aaa bbb ccc", {40, 100}, TextAnchor::UpperLeft, Text::HorizontalWrap::Wrap,
          Text::VerticalWrap::Truncate, 1, {{"aaa bbb", {0, -9}}, {"ccc", {0, -21}}}},
         {"long word", "abcdefghij", {20, 100}, TextAnchor::UpperLeft, Text::HorizontalWrap::Wrap,
