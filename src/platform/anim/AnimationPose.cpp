@@ -94,32 +94,42 @@ SceneObject* AnimationPose::Resolve(Group& group, SceneObject& root, const Warni
     return found;
 }
 
-IAnimatable* AnimationPose::ResolveProperty(int curve, SceneObject& object, const ClipCurve& c,
-                                            const WarningSink& warn) {
+void AnimationPose::ApplyProperty(int curve, SceneObject& object, const ClipCurve& c, float value,
+                                  const WarningSink& warn) {
     PropertyTarget& target = _properties[static_cast<std::size_t>(curve)];
     if (target.Resolved) {
-        if (Component* comp = target.Target.Get()) return dynamic_cast<IAnimatable*>(comp);
-        if (target.Missing) return nullptr;
+        if (Component* comp = target.Target.Get()) {
+            if (!dynamic_cast<IAnimatable&>(*comp).SetAnimatedFloat(c.Property, value)) {
+                warn("property:" + c.Path + "/" + c.Component + "." + c.Property,
+                     "clip \"" + _clip->Name() + "\" animates \"" + c.Property + "\" on \"" + object.Name() +
+                         "\", which its component no longer takes");
+            }
+            return;
+        }
+        if (target.Missing) return;  // looked for again after RetryMissing()
     }
+    // The first component (of the named type, when given) that takes the property.
     target.Resolved = true;
     target.Missing = true;
     target.Target = nullptr;
+    bool candidate = false;
     for (int i = 0; i < object.ComponentCount(); ++i) {
         Component& comp = object.ComponentAt(i);
         if (!comp.IsAlive()) continue;
         if (!c.Component.empty() && !IsOfTypeName(comp, c.Component)) continue;
-        if (auto* animatable = dynamic_cast<IAnimatable*>(&comp)) {
+        auto* animatable = dynamic_cast<IAnimatable*>(&comp);
+        if (animatable == nullptr) continue;
+        candidate = true;
+        if (animatable->SetAnimatedFloat(c.Property, value)) {
             target.Target = Ref<Component>(&comp);
             target.Missing = false;
-            return animatable;
+            return;
         }
     }
-    const std::string what = (c.Component.empty() ? std::string("a component") : c.Component) + " with \"" +
-                             c.Property + "\"";
-    warn("component:" + c.Path + "/" + c.Component + "." + c.Property,
-         "clip \"" + _clip->Name() + "\" animates " + what + " on \"" + object.Name() +
-             "\", which has none");
-    return nullptr;
+    const std::string who = c.Component.empty() ? std::string("no component") : "no " + c.Component;
+    warn("property:" + c.Path + "/" + c.Component + "." + c.Property,
+         "clip \"" + _clip->Name() + "\" animates \"" + c.Property + "\" on \"" + object.Name() + "\", but " + who +
+             (candidate ? " there takes it" : " there can be animated"));
 }
 
 void AnimationPose::Apply(const AnimationClip& clip, double time, SceneObject& root, const WarningSink& warn) {
@@ -171,12 +181,7 @@ void AnimationPose::Apply(const AnimationClip& clip, double time, SceneObject& r
 
         for (int index : group.Properties) {
             const ClipCurve& c = curves[static_cast<std::size_t>(index)];
-            IAnimatable* target = ResolveProperty(index, *object, c, warn);
-            if (target && !target->SetAnimatedFloat(c.Property, c.Values.Evaluate(t))) {
-                warn("property:" + c.Path + "/" + c.Component + "." + c.Property,
-                     "clip \"" + clip.Name() + "\" animates \"" + c.Property + "\" on \"" + object->Name() +
-                         "\", which its component does not take");
-            }
+            ApplyProperty(index, *object, c, c.Values.Evaluate(t), warn);
         }
 
         // Activity last: deactivating an object must not cut the other writes of this pose short.

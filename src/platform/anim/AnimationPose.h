@@ -10,7 +10,6 @@
 namespace tako {
 
 class Component;
-class IAnimatable;
 class SceneObject;
 
 // Writes a clip's curves, sampled at one time, to an object hierarchy. The targets are resolved when the clip is
@@ -45,7 +44,7 @@ private:
 
     void Bind(const AnimationClip& clip);
     SceneObject* Resolve(Group& group, SceneObject& root, const WarningSink& warn);
-    IAnimatable* ResolveProperty(int curve, SceneObject& object, const ClipCurve& c, const WarningSink& warn);
+    void ApplyProperty(int curve, SceneObject& object, const ClipCurve& c, float value, const WarningSink& warn);
 
     const AnimationClip* _clip = nullptr;
     const SceneObject* _root = nullptr;

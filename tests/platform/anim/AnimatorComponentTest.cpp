@@ -85,6 +85,18 @@ public:
     }
 };
 
+// Takes only its own property, so a clip's "fillAmount" must pass it by.
+class Dimmer : public Component, public IAnimatable {
+    TAKO_COMPONENT(Dimmer, Component)
+public:
+    float Dim = 0.0f;
+    bool SetAnimatedFloat(std::string_view property, float value) override {
+        if (property != "dim") return false;
+        Dim = value;
+        return true;
+    }
+};
+
 // Idle (loops, 1 s) <-> Pop (0.5 s, events) by trigger; Walk on a bool; "Moves" animates the hierarchy.
 const char* const kController = R"({
   "parameters": [
@@ -210,7 +222,7 @@ TEST_F(AnimatorComponentTest, EventWithoutReceiverOrWithTheWrongArgumentWarns) {
     EXPECT_TRUE(capture.ContainsFragment(LogLevel::Warning, "\"Nobody\" has no receiver on \"Fader\""));
     EXPECT_TRUE(capture.ContainsFragment(LogLevel::Warning, "\"TakeInt\" carries an argument"));
     EXPECT_TRUE(capture.ContainsFragment(LogLevel::Warning, "animates \"Missing\", which does not exist"));
-    EXPECT_TRUE(capture.ContainsFragment(LogLevel::Warning, "animates a component with \"color.a\""));
+    EXPECT_TRUE(capture.ContainsFragment(LogLevel::Warning, "animates \"color.a\" on \"Fader\", but no component there can be animated"));
     EXPECT_TRUE(capture.GameEntries().empty()) << "diagnostics are platform entries";
     EXPECT_TRUE(calls.empty());
     const int warnings = capture.Count(LogLevel::Warning);
@@ -222,6 +234,7 @@ TEST_F(AnimatorComponentTest, EventWithoutReceiverOrWithTheWrongArgumentWarns) {
 TEST_F(AnimatorComponentTest, PoseIsWrittenToTheHierarchy) {
     Animator& a = MakeAnimator("Mesh");
     SceneObject& child = SceneObject::Create("Child", &a.Owner());
+    child.AddComponent<Dimmer>();  // animatable, but not for "fillAmount"
     Tint& tint = child.AddComponent<Tint>();
     SceneObject& glow = SceneObject::Create("Glow", &child);
     glow.SetActive(false);
