@@ -10,7 +10,7 @@
 namespace tako {
 
 class Collider;
-class Image;
+class PassImage;
 class SceneObject;
 class Transform;
 class World;
@@ -40,8 +40,9 @@ public:
     virtual void TriggerExit(Collider& other) { (void)other; }
     virtual void CollisionEnter(Collider& other) { (void)other; }
     virtual void CollisionExit(Collider& other) { (void)other; }
-    // Post pass on a camera's object (render).
-    virtual void RenderImage(Image& source, Image& destination) {
+    // Post pass on a camera's object (render). The images are the render module's pass images (the UI's
+    // Image element is another thing).
+    virtual void RenderImage(PassImage& source, PassImage& destination) {
         (void)source;
         (void)destination;
     }
