@@ -51,26 +51,30 @@ const nlohmann::json* Member(const nlohmann::json& doc, const char* key, const s
 }  // namespace
 
 Material::Material(std::string shader, std::string name, std::string path)
-    : Asset(name.empty() ? shader : std::move(name), std::move(path)), _shader(std::move(shader)) {}
+    : Asset(name.empty() ? shader : std::move(name), std::move(path)) {
+    SetShader(std::move(shader));
+}
+
+void Material::SetShader(std::string shader) {
+    _shader = std::move(shader);
+    _shaderQueue = OpaqueQueue;
+    for (const char* part : {"Transparent", "Sprite", "Particle", "UI", "Fade"}) {
+        if (Contains(_shader, part)) {
+            _shaderQueue = TransparentQueue;
+            break;
+        }
+    }
+}
 
 std::shared_ptr<Material> Material::Instantiate(const Material& source) {
     auto copy = std::make_shared<Material>(source._shader, source.Name() + " (Instance)");
+    copy->_shaderQueue = source._shaderQueue;
     copy->_renderQueue = source._renderQueue;
     copy->_properties = source._properties;
     return copy;
 }
 
-int Material::RenderQueue() const {
-    if (_renderQueue >= 0) {
-        return _renderQueue;
-    }
-    for (const char* part : {"Transparent", "Sprite", "Particle", "UI", "Fade"}) {
-        if (Contains(_shader, part)) {
-            return TransparentQueue;
-        }
-    }
-    return OpaqueQueue;
-}
+int Material::RenderQueue() const { return _renderQueue >= 0 ? _renderQueue : _shaderQueue; }
 
 std::unique_ptr<Material> Material::Load(const std::string& path) {
     try {

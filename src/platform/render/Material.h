@@ -31,7 +31,7 @@ public:
     static std::unique_ptr<Material> Load(const std::string& path);
 
     const std::string& Shader() const { return _shader; }
-    void SetShader(std::string shader) { _shader = std::move(shader); }
+    void SetShader(std::string shader);
 
     // The explicit queue, or the shader's: transparent for shader names that contain "Transparent",
     // "Sprite", "Particle", "UI" or "Fade", else opaque.
@@ -65,6 +65,7 @@ public:
 private:
     std::string _shader;
     int _renderQueue = -1;
+    int _shaderQueue = OpaqueQueue;  // from the shader name
     ShaderProperties _properties;
 };
 

@@ -8,8 +8,12 @@ const Mesh* MeshFilter::SharedMesh() const {
     if (_ownMesh) return _ownMesh.get();
     if (_sharedOverride != nullptr) return _sharedOverride;
     if (_mesh) return _mesh.Get();
-    if (!_primitive.empty()) return Mesh::Primitive(_primitive);
-    return nullptr;
+    if (_primitive.empty()) return nullptr;
+    if (_cachedPrimitive == nullptr || _cachedName != _primitive) {
+        _cachedPrimitive = Mesh::Primitive(_primitive);
+        _cachedName = _primitive;
+    }
+    return _cachedPrimitive;
 }
 
 void MeshFilter::SetSharedMesh(const Mesh* mesh) {

@@ -30,6 +30,9 @@ private:
     std::string _primitive;
     std::shared_ptr<Mesh> _ownMesh;
     const Mesh* _sharedOverride = nullptr;
+    // The primitive looked up for the name in _cachedName (authored names arrive without SetPrimitive).
+    mutable const Mesh* _cachedPrimitive = nullptr;
+    mutable std::string _cachedName;
 };
 
 }  // namespace tako

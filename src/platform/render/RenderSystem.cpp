@@ -50,6 +50,29 @@ int DrawGroup(const DrawItem& d) {
 }
 }  // namespace
 
+// Opaque: (queue, material, mesh); transparent: (queue, sorting order, farther first); masks and sprites:
+// (sorting order, masks first). Ties: renderer id, then slot.
+RenderSystem::SortKey RenderSystem::MakeKey(const DrawItem& d, int index) {
+    SortKey k;
+    k.group = DrawGroup(d);
+    k.index = index;
+    k.renderer = RendererKey(d);
+    k.slot = d.slot;
+    if (k.group == 2) {
+        k.a = d.sortingOrder;
+        k.b = d.kind == DrawKind::SpriteMask ? 0 : 1;
+    } else if (k.group == 0) {
+        k.queue = d.renderQueue;
+        k.a = MaterialKey(d);
+        k.b = MeshKey(d);
+    } else {
+        k.queue = d.renderQueue;
+        k.a = d.sortingOrder;
+        k.farFirst = -d.depth;
+    }
+    return k;
+}
+
 RenderSystem& RenderSystem::Instance() {
     static RenderSystem system;
     return system;
@@ -110,26 +133,15 @@ void RenderSystem::BuildView(const Camera& camera, CameraView& view) const {
         for (std::size_t i = first; i < view.items.size(); ++i) view.items[i].depth = depth;
     }
 
-    std::sort(view.items.begin(), view.items.end(), [](const DrawItem& a, const DrawItem& b) {
-        const int ga = DrawGroup(a), gb = DrawGroup(b);
-        if (ga != gb) return ga < gb;
-        if (ga == 2) {  // masks and sprites
-            if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
-            const bool aMask = a.kind == DrawKind::SpriteMask;
-            const bool bMask = b.kind == DrawKind::SpriteMask;
-            if (aMask != bMask) return aMask;
-        } else if (a.renderQueue != b.renderQueue) {
-            return a.renderQueue < b.renderQueue;
-        } else if (ga == 0) {  // opaque: group state changes
-            if (MaterialKey(a) != MaterialKey(b)) return MaterialKey(a) < MaterialKey(b);
-            if (MeshKey(a) != MeshKey(b)) return MeshKey(a) < MeshKey(b);
-        } else {  // transparent: back to front
-            if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
-            if (a.depth != b.depth) return a.depth > b.depth;
-        }
-        if (RendererKey(a) != RendererKey(b)) return RendererKey(a) < RendererKey(b);
-        return a.slot < b.slot;
-    });
+    // Sort small keys, then move the items into that order once (items are large).
+    std::vector<SortKey>& keys = _sortKeys;
+    keys.clear();
+    for (std::size_t i = 0; i < view.items.size(); ++i) keys.push_back(MakeKey(view.items[i], static_cast<int>(i)));
+    std::sort(keys.begin(), keys.end());
+    std::vector<DrawItem>& sorted = _sortScratch;
+    sorted.clear();
+    for (const SortKey& k : keys) sorted.push_back(std::move(view.items[static_cast<std::size_t>(k.index)]));
+    view.items.swap(sorted);
     const auto transparentBegin = std::find_if(view.items.begin(), view.items.end(),
                                                [](const DrawItem& d) { return DrawGroup(d) > 0; });
     const auto spritesBegin = std::find_if(transparentBegin, view.items.end(),

@@ -62,6 +62,27 @@ private:
     // The RenderImage hooks of the enabled components on the camera's object (besides the camera).
     void CollectPasses(const Camera& camera, std::vector<ImagePass>& out) const;
 
+    struct SortKey {
+        int group = 0;
+        int queue = 0;
+        int a = 0;
+        int b = 0;
+        float farFirst = 0.0f;
+        int renderer = 0;
+        int slot = 0;
+        int index = 0;
+        bool operator<(const SortKey& o) const {
+            if (group != o.group) return group < o.group;
+            if (queue != o.queue) return queue < o.queue;
+            if (a != o.a) return a < o.a;
+            if (b != o.b) return b < o.b;
+            if (farFirst != o.farFirst) return farFirst < o.farFirst;
+            if (renderer != o.renderer) return renderer < o.renderer;
+            return slot < o.slot;
+        }
+    };
+    static SortKey MakeKey(const DrawItem& item, int index);
+
     struct Overlay {
         IRenderOverlay* overlay;
         int order;
@@ -79,6 +100,8 @@ private:
     std::vector<Camera*> _cameras;
     CameraView _view;
     std::vector<ImagePass> _passes;
+    mutable std::vector<SortKey> _sortKeys;
+    mutable std::vector<DrawItem> _sortScratch;
     // The pass chain watches whether a pass wrote its destination.
     const PassImage* _watchedDestination = nullptr;
     bool _destinationWritten = false;
