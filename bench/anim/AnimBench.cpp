@@ -11,6 +11,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorSystem.h"
 #include "platform/anim/Curve.h"
+#include "platform/anim/TimelinePlayback.h"
 #include "platform/core/CoreTypes.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
@@ -92,6 +93,37 @@ void BM_CurveEvaluate(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_CurveEvaluate);
+
+struct FlagBehaviour : ClipBehaviourOf<FlagBehaviour> {
+    bool IsExecuted = false;
+};
+struct FlagAsset : ClipAssetOf<FlagBehaviour> {};
+struct FlagMixer : MixerBehaviour {
+    void ProcessFrame(const TrackBinding&, std::span<const MixerInput> inputs) override {
+        for (const MixerInput& in : inputs) {
+            if (in.Weight > 0.0f) in.As<FlagBehaviour>().IsExecuted = true;
+        }
+    }
+};
+struct FlagTrack : TrackOf<FlagAsset, FlagMixer> {};
+
+// A cutscene-sized timeline: 8 tracks of 30 one-second clips, looping.
+void BM_TimelineEvaluate(benchmark::State& state) {
+    auto asset = std::make_shared<TimelineAsset>("bench");
+    for (int t = 0; t < 8; ++t) {
+        auto& track = asset->AddTrack<FlagTrack>();
+        for (int c = 0; c < 30; ++c) track.AddClip(c, 1.0, std::make_unique<FlagAsset>());
+    }
+    TimelinePlayback playback;
+    playback.SetAsset(asset);
+    playback.SetEndMode(TimelineEndMode::Loop);
+    playback.Play();
+    for (auto _ : state) {
+        playback.Evaluate(1.0 / 60.0);
+        benchmark::DoNotOptimize(playback.Time());
+    }
+}
+BENCHMARK(BM_TimelineEvaluate);
 
 }  // namespace
 }  // namespace tako
