@@ -1,0 +1,128 @@
+#include "platform/audio/AudioClip.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "AudioTestBytes.h"
+#include "platform/audio/AudioTypes.h"
+#include "platform/core/Assets.h"
+#include "platform/core/CoreTypes.h"
+#include "platform/io/Log.h"
+#include "platform/io/Resources.h"
+
+namespace tako::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+void WriteFile(const fs::path& file, const std::vector<std::uint8_t>& bytes) {
+    fs::create_directories(file.parent_path());
+    std::ofstream out(file, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+class AudioClipTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = fs::temp_directory_path() / ("tako-audio-clips-" + std::to_string(::getpid()));
+        fs::remove_all(root);
+        WavSpec half;
+        half.frames = 11025;
+        WriteFile(root / "audio/sfx_click.wav", MakeWav(half));
+        WriteFile(root / "audio/theme.ogg", MakeOgg(2, 44100, 44100 * 3));
+        WriteFile(root / "audio/broken.wav", {'R', 'I', 'F', 'F', 0, 0});
+        Assets::Clear();
+        RegisterAudioTypes();
+        Resources::SetContentRoot(root);
+    }
+    void TearDown() override {
+        Assets::Clear();
+        Resources::Reset();
+        fs::remove_all(root);
+    }
+    fs::path root;
+};
+
+TEST_F(AudioClipTest, LoadsByResourceNameOnceAndSharesTheAsset) {
+    AudioClip* click = AudioClip::Load("audio/sfx_click");
+    ASSERT_NE(click, nullptr);
+    EXPECT_EQ(click->Name(), "sfx_click");
+    EXPECT_EQ(click->Path(), "audio/sfx_click.wav");
+    EXPECT_FLOAT_EQ(click->Length(), 0.5f);
+    EXPECT_TRUE(click->HasFile());
+    EXPECT_EQ(AudioClip::Load("audio/sfx_click"), click);
+    // Scene files name assets by path with extension; both ways reach the same clip.
+    EXPECT_EQ(Assets::Load<AudioClip>("audio/sfx_click.wav"), click);
+
+    AudioClip* theme = Assets::Load<AudioClip>("audio/theme.ogg");
+    ASSERT_NE(theme, nullptr);
+    EXPECT_EQ(theme->Name(), "theme");
+    EXPECT_FLOAT_EQ(theme->Length(), 3.0f);
+    EXPECT_EQ(theme->Format().kind, AudioFileKind::OggVorbis);
+}
+
+TEST_F(AudioClipTest, MissingAndMalformedFilesGiveNullWithOnePlatformError) {
+    struct Case {
+        const char* name;
+        std::function<Asset*()> load;
+        std::string fragment;
+    };
+    const std::vector<Case> cases = {
+        {"unknown resource", [] { return AudioClip::Load("audio/nothing"); }, "no sound resource \"audio/nothing\""},
+        {"malformed header", [] { return AudioClip::Load("audio/broken"); }, "\"audio/broken.wav\" is not usable"},
+        {"missing scene reference", [] { return Assets::Load("audio/gone.wav"); }, "no sound \"audio/gone.wav\""},
+        {"path leaving the content", [] { return Assets::Load("../secret.wav"); }, "cannot read \"../secret.wav\""},
+    };
+    for (const Case& c : cases) {
+        LogCapture capture;
+        EXPECT_EQ(c.load(), nullptr) << c.name;
+        EXPECT_EQ(capture.Count(LogLevel::Error), 1) << c.name;
+        EXPECT_TRUE(capture.ContainsFragment(LogLevel::Error, c.fragment)) << c.name;
+    }
+}
+
+TEST_F(AudioClipTest, ClipsMadeInCodeHaveTheirLengthAndNoFile) {
+    EXPECT_FLOAT_EQ(AudioClip::Make("beep", 0.25)->Length(), 0.25f);
+    EXPECT_FALSE(AudioClip::Make("beep", 0.25)->HasFile());
+    EXPECT_EQ(AudioClip::Make("none", -1.0)->Length(), 0.0f);
+    EXPECT_EQ(AudioClip::Make("nan", std::nan(""))->Length(), 0.0f);
+}
+
+// The game's own sounds, as generated and committed: every one readable, small and in the agreed format.
+TEST(GameSoundsTest, EveryCommittedSoundIsMono22050AndMusicLoopsAreShort) {
+    const fs::path dir = fs::path(TAKO_SOURCE_CONTENT_DIR) / "audio";
+    ASSERT_TRUE(fs::is_directory(dir));
+    Resources::SetContentRoot(TAKO_SOURCE_CONTENT_DIR);
+    int sounds = 0;
+    int music = 0;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        if (entry.path().extension() != ".wav") continue;
+        const std::string stem = entry.path().stem().string();
+        const std::unique_ptr<AudioClip> clip = AudioClip::LoadFile("audio/" + stem + ".wav");
+        ASSERT_NE(clip, nullptr) << stem;
+        EXPECT_EQ(clip->Format().channels, 1) << stem;
+        EXPECT_EQ(clip->Format().sampleRate, 22050) << stem;
+        EXPECT_GT(clip->Length(), 0.0f) << stem;
+        if (stem.starts_with("bgm_")) {
+            EXPECT_LE(clip->Length(), 20.0f) << stem;
+            ++music;
+        } else {
+            EXPECT_LE(clip->Length(), 3.0f) << stem;
+        }
+        ++sounds;
+    }
+    EXPECT_EQ(music, 2);
+    EXPECT_GT(sounds, music);
+    Resources::Reset();
+}
+
+}  // namespace
+}  // namespace tako::test
