@@ -7,16 +7,19 @@
 namespace tako {
 
 ComponentRegistry<Camera>& RenderRegistry::Cameras() {
-    static ComponentRegistry<Camera> registry;
-    return registry;
+    // Never destroyed: components may still leave it while the engine shuts down.
+    static auto* registry = new ComponentRegistry<Camera>();
+    return *registry;
 }
 ComponentRegistry<Renderer>& RenderRegistry::Renderers() {
-    static ComponentRegistry<Renderer> registry;
-    return registry;
+    // Never destroyed: components may still leave it while the engine shuts down.
+    static auto* registry = new ComponentRegistry<Renderer>();
+    return *registry;
 }
 ComponentRegistry<ParticleSystem>& RenderRegistry::ParticleSystems() {
-    static ComponentRegistry<ParticleSystem> registry;
-    return registry;
+    // Never destroyed: components may still leave it while the engine shuts down.
+    static auto* registry = new ComponentRegistry<ParticleSystem>();
+    return *registry;
 }
 
 }  // namespace tako
