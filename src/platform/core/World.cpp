@@ -844,12 +844,28 @@ void World::AdvanceLoads() {
     _building.push_back(std::move(scene));
 }
 
-void World::ActivateScene(std::unique_ptr<SceneData> scene) {
-    std::vector<SceneObject*> oldRoots;
-    for (const auto& s : _loaded) {
-        oldRoots.insert(oldRoots.end(), s->roots.begin(), s->roots.end());
+void World::DestroyLoadedScenes() {
+    // Hooks of the unload may create objects in the dying scene; they go with it.
+    for (int pass = 0; pass < 8; ++pass) {
+        std::vector<SceneObject*> roots;
+        for (const auto& s : _loaded) {
+            roots.insert(roots.end(), s->roots.begin(), s->roots.end());
+        }
+        if (roots.empty()) {
+            break;
+        }
+        DestroyObjects(roots);
     }
-    DestroyObjects(oldRoots);
+    for (const auto& s : _loaded) {
+        if (!s->roots.empty()) {
+            Log::PlatformError("Objects kept being created while scene \"" + s->name + "\" was unloaded");
+            FreeSceneSilently(*s);
+        }
+    }
+}
+
+void World::ActivateScene(std::unique_ptr<SceneData> scene) {
+    DestroyLoadedScenes();
     _loaded.clear();
 
     scene->kind = SceneData::Kind::Loaded;
@@ -1008,13 +1024,13 @@ void World::Frame(double dt) {
 }
 
 void World::DoQuit() {
-    std::vector<SceneObject*> roots;
-    for (const auto& s : _loaded) {
-        roots.insert(roots.end(), s->roots.begin(), s->roots.end());
+    DestroyLoadedScenes();
+    for (int pass = 0; pass < 8 && !_survivors->roots.empty(); ++pass) {
+        const std::vector<SceneObject*> survivors = _survivors->roots;
+        DestroyObjects(survivors);
     }
-    DestroyObjects(roots);
-    const std::vector<SceneObject*> survivors = _survivors->roots;
-    DestroyObjects(survivors);
+    DestroyLoadedScenes();
+    FreeSceneSilently(*_survivors);
     _routines.Clear();
     ForSystems([](EngineSystem& s) { s.Quit(); });
     CallGuarded("writing stored preferences", [] { Prefs::FlushIfDirty(); });

@@ -130,6 +130,7 @@ private:
     void FreeTree(SceneObject* object);
     void FreeSceneSilently(SceneData& scene);
     void ActivateScene(std::unique_ptr<SceneData> scene);
+    void DestroyLoadedScenes();
     void AdvanceLoads();
     bool BuildInto(SceneData& scene);
     void DoQuit();

@@ -166,6 +166,21 @@ TEST_F(SceneLoadTest, LoadByPathAndSinceSceneLoad) {
     EXPECT_NEAR(Time::SinceSceneLoad(), 0.02f, 1e-6f);
 }
 
+TEST_F(SceneLoadTest, ObjectsMadeByUnloadHooksGoWithTheOldScene) {
+    ASSERT_TRUE(Engine::Instance().Boot());
+    AddRecorder(SceneObject::Create("Dying")).react = [](Recorder&, const std::string& hook) {
+        if (hook == "Destroyed") {
+            AddRecorder(SceneObject::Create("Straggler"));
+        }
+    };
+    Scenes::Load("Second");
+    Frames(3);
+    EXPECT_EQ(Scenes::Active().Name, "Second");
+    EXPECT_EQ(SceneObject::Find("Straggler"), nullptr);
+    EXPECT_EQ(Filter(Hooks(), {"Destroyed"}),
+              (std::vector<std::string>{"InFirst.Destroyed", "Dying.Destroyed", "Straggler.Destroyed"}));
+}
+
 class Ticker : public Component {
     TAKO_COMPONENT(Ticker, Component)
 public:
