@@ -64,6 +64,10 @@ TEST_F(MaterialTest, PropertyBlocksOverrideMaterialValuesPerSlot) {
     EXPECT_EQ(r.EffectiveFloat(0, "_DissolveAmount"), -3.0f);
     EXPECT_EQ(r.EffectiveFloat(0, "_Transparency"), 0.25f);  // from the material
     EXPECT_EQ(r.EffectiveFloat(1, "_DissolveAmount"), std::nullopt);
+    const ShaderProperties merged = r.EffectiveProperties(0);
+    EXPECT_EQ(merged.FindColor("_Color"), Color::Green());
+    EXPECT_EQ(merged.FindFloat("_Transparency"), 0.25f);
+    EXPECT_EQ(r.EffectiveProperties(1).FindColor("_Color"), Color::Blue());
     EXPECT_EQ(red->GetColor(), Color::Red()) << "shared material unchanged";
 
     // Renderer-wide block sits under the slot blocks.
