@@ -3,6 +3,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/render/Screen.h"
 #include "platform/ui/CanvasScaler.h"
+#include "platform/ui/UiLookup.h"
 
 namespace tako {
 
@@ -10,7 +11,7 @@ void Canvas::Fields(FieldList<Canvas>& f) { f.Property("SortOrder", &Canvas::Sor
 
 bool Canvas::IsRootCanvas() const {
     for (const SceneObject* o = Owner().Parent(); o != nullptr; o = o->Parent()) {
-        if (o->GetComponent<Canvas>() != nullptr) {
+        if (FirstOf<Canvas>(*o) != nullptr) {
             return false;
         }
     }
@@ -20,7 +21,7 @@ bool Canvas::IsRootCanvas() const {
 const Canvas& Canvas::RootCanvas() const {
     const Canvas* root = this;
     for (const SceneObject* o = Owner().Parent(); o != nullptr; o = o->Parent()) {
-        if (const Canvas* c = o->GetComponent<Canvas>()) {
+        if (const Canvas* c = FirstOf<Canvas>(*o)) {
             root = c;
         }
     }
@@ -31,7 +32,7 @@ float Canvas::ScaleFactor() const {
     if (!IsRootCanvas()) {
         return 1.0f;
     }
-    const CanvasScaler* scaler = GetComponent<CanvasScaler>();
+    const CanvasScaler* scaler = FirstOf<CanvasScaler>(Owner());
     if (scaler == nullptr || !scaler->IsEnabled()) {
         return 1.0f;
     }

@@ -4,6 +4,7 @@
 
 #include "platform/core/SceneObject.h"
 #include "platform/math/MathUtil.h"
+#include "platform/ui/UiLookup.h"
 
 namespace tako {
 
@@ -11,10 +12,14 @@ namespace {
 template <class Fn>
 void ForEachGroupAbove(const SceneObject& object, Fn fn) {
     for (const SceneObject* o = &object; o != nullptr; o = o->Parent()) {
-        for (const CanvasGroup* group : o->GetComponents<CanvasGroup>()) {
-            if (group->IsEnabled() && !fn(*group)) {
-                return;
+        bool go = true;
+        ForEachOf<CanvasGroup>(*o, [&](const CanvasGroup& group) {
+            if (go && group.IsEnabled()) {
+                go = fn(group);
             }
+        });
+        if (!go) {
+            return;
         }
     }
 }

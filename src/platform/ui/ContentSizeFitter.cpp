@@ -1,6 +1,7 @@
 #include "platform/ui/ContentSizeFitter.h"
 
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UiLookup.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/VerticalLayoutGroup.h"
 
@@ -14,7 +15,7 @@ void ContentSizeFitter::ApplyLayout() {
     if (_verticalFit != FitMode::PreferredSize) {
         return;
     }
-    auto* own = dynamic_cast<RectTransform*>(&GetTransform());
+    RectTransform* own = RectOf(Owner());
     if (own == nullptr) {
         return;
     }

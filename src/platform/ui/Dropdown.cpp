@@ -6,6 +6,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UiLookup.h"
 #include "platform/ui/Text.h"
 
 namespace tako {
@@ -102,7 +103,7 @@ void Dropdown::Show() {
     if (IsExpanded() || !Owner().ActiveInHierarchy()) {
         return;
     }
-    auto* own = dynamic_cast<RectTransform*>(&GetTransform());
+    RectTransform* own = RectOf(Owner());
     const Canvas* canvas = Owner().GetComponentInParent<Canvas>(true);
     if (own == nullptr || canvas == nullptr) {
         return;

@@ -3,6 +3,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UiLookup.h"
 
 namespace tako {
 
@@ -11,7 +12,7 @@ void Graphic::Fields(FieldList<Graphic>& f) {
     f.Property("RaycastTarget", &Graphic::RaycastTarget, &Graphic::SetRaycastTarget);
 }
 
-RectTransform* Graphic::GetRectTransform() const { return dynamic_cast<RectTransform*>(&GetTransform()); }
+RectTransform* Graphic::GetRectTransform() const { return RectOf(Owner()); }
 
 Canvas* Graphic::NearestCanvas() const { return Owner().GetComponentInParent<Canvas>(true); }
 

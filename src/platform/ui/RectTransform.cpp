@@ -5,6 +5,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/render/Screen.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/UiLookup.h"
 
 namespace tako {
 
@@ -37,13 +38,13 @@ void RectTransform::SetAnchoredPosition(Vec2 value) {
 }
 
 bool RectTransform::IsRootCanvas() const {
-    const Canvas* canvas = GetComponent<Canvas>();
+    const Canvas* canvas = FirstOf<Canvas>(Owner());
     return canvas != nullptr && canvas->IsRootCanvas();
 }
 
 RectTransform::Frame RectTransform::ParentFrame(Vec2& parentMin) const {
     const SceneObject* parent = Owner().Parent();
-    const auto* parentRect = parent != nullptr ? dynamic_cast<const RectTransform*>(&parent->GetTransform()) : nullptr;
+    const RectTransform* parentRect = parent != nullptr ? RectOf(*parent) : nullptr;
     if (parentRect == nullptr) {
         // Not under a UI rectangle: the screen in pixels.
         const Vec2 screen{static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())};
@@ -64,7 +65,7 @@ Vec2 RectTransform::LayoutLocalPosition(const Frame& parent, Vec2 parentMin) con
 RectTransform::Frame RectTransform::ComputeFrame() const {
     if (IsRootCanvas()) {
         const Vec2 screen{static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())};
-        const float scale = GetComponent<Canvas>()->ScaleFactor();
+        const float scale = FirstOf<Canvas>(Owner())->ScaleFactor();
         return Frame{Mul(screen, _pivot), Vec2{scale, scale}, screen / scale};
     }
     Vec2 parentMin;
@@ -132,7 +133,7 @@ void RectTransform::SyncTransform() {
         _synced = false;  // the layout position below uses the stored anchored position only
         const Vec2 local = LayoutLocalPosition(parent, parentMin);
         target = Vec3{local.x, local.y, current.z};
-        if (!dynamic_cast<const RectTransform*>(Parent())) {
+        if (Owner().Parent() == nullptr || RectOf(*Owner().Parent()) == nullptr) {
             // Under a plain transform the rectangle is in screen pixels; keep the local position as it is.
             target = current;
         }
@@ -142,6 +143,11 @@ void RectTransform::SyncTransform() {
     }
     _syncedLocal = LocalPosition();
     _synced = true;
+}
+
+RectTransform* RectOf(const SceneObject& object) {
+    Transform& t = object.GetTransform();
+    return t.GetTypeInfo().IsA(RectTransform::StaticTypeInfo()) ? static_cast<RectTransform*>(&t) : nullptr;
 }
 
 }  // namespace tako

@@ -6,6 +6,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/math/MathUtil.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UiLookup.h"
 #include "platform/ui/Scrollbar.h"
 
 namespace tako {
@@ -16,7 +17,7 @@ float Clean(float v) { return std::isnan(v) ? 0.0f : Clamp01(v); }
 // Screen pixels per unit of the content's anchored position.
 Vec2 ParentScale(const RectTransform& rect) {
     const SceneObject* parent = rect.Owner().Parent();
-    const auto* parentRect = parent != nullptr ? dynamic_cast<const RectTransform*>(&parent->GetTransform()) : nullptr;
+    const RectTransform* parentRect = parent != nullptr ? RectOf(*parent) : nullptr;
     return parentRect != nullptr ? parentRect->WorldScale() : Vec2::One();
 }
 }  // namespace
@@ -36,7 +37,7 @@ RectTransform* ScrollRect::Viewport() const {
     if (RectTransform* v = _viewport.Get()) {
         return v;
     }
-    return dynamic_cast<RectTransform*>(&GetTransform());
+    return RectOf(Owner());
 }
 
 void ScrollRect::SetVerticalScrollbar(Scrollbar* bar) {

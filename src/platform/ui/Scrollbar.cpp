@@ -5,6 +5,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/math/MathUtil.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UiLookup.h"
 #include "platform/ui/ScrollRect.h"
 
 namespace tako {
@@ -65,7 +66,7 @@ void Scrollbar::OnDrag(const PointerEventData& data) {
     if (!IsInteractable()) {
         return;
     }
-    const auto* own = dynamic_cast<const RectTransform*>(&GetTransform());
+    const RectTransform* own = RectOf(Owner());
     if (own == nullptr) {
         return;
     }

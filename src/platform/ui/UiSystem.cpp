@@ -21,6 +21,7 @@
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiLookup.h"
 #include "platform/ui/VerticalLayoutGroup.h"
 
 namespace tako {
@@ -31,11 +32,9 @@ namespace {
 std::vector<Canvas*> RootCanvases() {
     std::vector<Canvas*> roots;
     SceneObject::VisitAll(false, [&roots](SceneObject& o) {
-        for (Canvas* c : o.GetComponents<Canvas>()) {
-            if (c->IsEnabled() && c->IsRootCanvas()) {
-                roots.push_back(c);
-                break;
-            }
+        Canvas* c = FirstOf<Canvas>(o);
+        if (c != nullptr && c->IsEnabled() && c->IsRootCanvas()) {
+            roots.push_back(c);
         }
         return true;
     });
@@ -82,8 +81,8 @@ bool MayClick(Component& handler) {
 // The raycaster rule for `o`: the nearest canvas at or above it that has a raycaster decides; none: hit.
 bool RaycasterAllows(const SceneObject& o) {
     for (const SceneObject* p = &o; p != nullptr; p = p->Parent()) {
-        if (p->GetComponent<Canvas>() != nullptr) {
-            if (const auto* raycaster = p->GetComponent<GraphicRaycaster>()) {
+        if (FirstOf<Canvas>(*p) != nullptr) {
+            if (const auto* raycaster = FirstOf<GraphicRaycaster>(*p)) {
                 return raycaster->IsEnabled();
             }
         }
@@ -91,8 +90,8 @@ bool RaycasterAllows(const SceneObject& o) {
     return true;
 }
 
-ScreenRect RectOf(const SceneObject& o) {
-    if (const auto* rect = dynamic_cast<const RectTransform*>(&o.GetTransform())) {
+ScreenRect ScreenRectOf(const SceneObject& o) {
+    if (const RectTransform* rect = RectOf(o)) {
         return rect->WorldRect();
     }
     return ScreenRect{};
@@ -154,29 +153,31 @@ void UiSystem::CollectVisible(std::vector<Visible>& out) {
     out.clear();
     std::function<void(SceneObject&, WalkState, int, bool)> walk = [&](SceneObject& o, WalkState state, int order,
                                                                        bool isRoot) {
-        if (const Canvas* canvas = o.GetComponent<Canvas>()) {
+        if (const Canvas* canvas = FirstOf<Canvas>(o)) {
             if (!isRoot && !canvas->IsEnabled()) {
                 return;
             }
-            if (const auto* raycaster = o.GetComponent<GraphicRaycaster>()) {
+            if (const auto* raycaster = FirstOf<GraphicRaycaster>(o)) {
                 state.raycaster = raycaster->IsEnabled();
             }
         }
-        for (const CanvasGroup* group : o.GetComponents<CanvasGroup>()) {
-            if (group->IsEnabled()) {
-                state.alpha *= group->Alpha();
-                state.blocks = state.blocks && group->BlocksRaycasts();
+        ForEachOf<CanvasGroup>(o, [&state](const CanvasGroup& group) {
+            if (group.IsEnabled()) {
+                state.alpha *= group.Alpha();
+                state.blocks = state.blocks && group.BlocksRaycasts();
             }
-        }
-        if (const RectMask2D* mask = o.GetComponent<RectMask2D>(); mask != nullptr && mask->IsEnabled()) {
-            const ScreenRect rect = RectOf(o);
+        });
+        if (const RectMask2D* mask = FirstOf<RectMask2D>(o); mask != nullptr && mask->IsEnabled()) {
+            const ScreenRect rect = ScreenRectOf(o);
             state.clip = state.clipped ? ScreenRect::Intersect(state.clip, rect) : rect;
             state.clipped = true;
         }
-        for (Graphic* g : o.GetComponents<Graphic>()) {
-            if (g->IsEnabled() && g->GetRectTransform() != nullptr) {
-                out.push_back(Visible{g, order, state.alpha, state.raycaster && state.blocks, state.clipped, state.clip});
-            }
+        if (RectOf(o) != nullptr) {
+            ForEachOf<Graphic>(o, [&](Graphic& g) {
+                if (g.IsEnabled()) {
+                    out.push_back(Visible{&g, order, state.alpha, state.raycaster && state.blocks, state.clipped, state.clip});
+                }
+            });
         }
         for (SceneObject* child : o.Children()) {
             if (child->ActiveInHierarchy() && !child->IsDestroyed()) {
@@ -228,18 +229,18 @@ void UiSystem::UpdateLayout() {
     for (Canvas* canvas : RootCanvases()) {
         canvas->Owner().VisitSubtree(false, [&](const SceneObject& object) {
             auto& o = const_cast<SceneObject&>(object);
-            if (auto* rect = dynamic_cast<RectTransform*>(&o.GetTransform())) {
+            if (RectTransform* rect = RectOf(o)) {
                 rects.push_back(rect);
             }
-            for (ContentSizeFitter* f : ActiveComponents<ContentSizeFitter>(o)) {
-                fitters.push_back(f);
-            }
-            for (VerticalLayoutGroup* g : ActiveComponents<VerticalLayoutGroup>(o)) {
-                groups.push_back(g);
-            }
-            for (ScrollRect* s : ActiveComponents<ScrollRect>(o)) {
-                scrolls.push_back(s);
-            }
+            ForEachOf<ContentSizeFitter>(o, [&](ContentSizeFitter& f) {
+                if (f.IsEnabled()) fitters.push_back(&f);
+            });
+            ForEachOf<VerticalLayoutGroup>(o, [&](VerticalLayoutGroup& g) {
+                if (g.IsEnabled()) groups.push_back(&g);
+            });
+            ForEachOf<ScrollRect>(o, [&](ScrollRect& sr) {
+                if (sr.IsEnabled()) scrolls.push_back(&sr);
+            });
             return true;
         });
     }
@@ -367,7 +368,7 @@ bool UiSystem::ClickPath(std::string_view path) {
         Log::PlatformWarning("ClickUi: \"" + std::string(path) + "\" does not take presses now");
         return false;
     }
-    const Vec2 centre = RectOf(*object).Center();
+    const Vec2 centre = ScreenRectOf(*object).Center();
     const PointerEventData data = MakeData(PointerSource::Touch, PointerEvent::MouseId, centre, centre, target);
     const Ref<SceneObject> alive(target);
     SendDown(*target, data);
@@ -415,7 +416,9 @@ const std::vector<UiDrawItem>& UiSystem::BuildDrawList() {
         item.clipped = v.clipped;
         item.clip = v.clip;
         item.color = color;
-        if (const auto* image = dynamic_cast<const Image*>(&g)) {
+        const TypeInfo& type = g.GetTypeInfo();
+        if (type.IsA(Image::StaticTypeInfo())) {
+            const auto* image = static_cast<const Image*>(&g);
             item.kind = UiDrawItem::Kind::Image;
             item.sprite = image->GetSprite();
             item.imageType = image->Type();
@@ -436,7 +439,8 @@ const std::vector<UiDrawItem>& UiSystem::BuildDrawList() {
                 }
                 item.rect = ScreenRect{centre.x - size.x * 0.5f, centre.y - size.y * 0.5f, size.x, size.y};
             }
-        } else if (const auto* text = dynamic_cast<const Text*>(&g)) {
+        } else if (type.IsA(Text::StaticTypeInfo())) {
+            const auto* text = static_cast<const Text*>(&g);
             item.kind = UiDrawItem::Kind::Text;
             item.lines = text->LayoutOnScreen();
             item.font = text->Font();

@@ -2,6 +2,7 @@
 
 #include "platform/core/SceneObject.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UiLookup.h"
 
 namespace tako {
 
@@ -12,7 +13,7 @@ void ForLaidOutChildren(const SceneObject& owner, Fn fn) {
         if (!child->ActiveSelf() || child->IsDestroyed()) {
             continue;
         }
-        if (auto* rect = dynamic_cast<RectTransform*>(&child->GetTransform())) {
+        if (RectTransform* rect = RectOf(*child)) {
             fn(*rect);
         }
     }
@@ -48,7 +49,7 @@ float VerticalLayoutGroup::PreferredHeight() const {
 }
 
 void VerticalLayoutGroup::ApplyLayout() {
-    const auto* own = dynamic_cast<const RectTransform*>(&GetTransform());
+    const RectTransform* own = RectOf(Owner());
     if (own == nullptr) {
         return;
     }
