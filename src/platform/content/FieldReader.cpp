@@ -23,8 +23,17 @@ int HexDigit(char c) {
 
 // The asset a path names: registered under the path itself, or the content file of that extension-less path
 // through the registered loaders.
+std::string WithoutExtension(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    const std::size_t dot = path.find('.', slash == std::string::npos ? 0 : slash + 1);
+    return dot == std::string::npos ? path : path.substr(0, dot);
+}
+
 Asset* AssetByPath(const std::string& path) {
     if (Asset* a = Assets::FindByPath(path)) return a;
+    for (Asset* a : Assets::All()) {
+        if (!a->Path().empty() && WithoutExtension(a->Path()) == path) return a;
+    }
     std::optional<std::filesystem::path> file;
     std::filesystem::path root;
     try {
