@@ -12,6 +12,7 @@
 #include "platform/core/LayerMask.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
+#include "platform/core/World.h"
 #include "platform/io/Json.h"
 #include "platform/io/Log.h"
 #include "platform/io/Resources.h"
@@ -824,6 +825,11 @@ bool SceneFileLoader::BuildScene(std::string_view name) {
 }
 
 bool SceneFileLoader::BuildFromText(std::string_view text, const std::string& file) {
+    if (Engine::Instance().GetWorld().BuildTarget() == nullptr) {
+        // Outside a build, every object would get its hooks as it is made, before its fields are filled.
+        Log::PlatformError(file + ": scene files are built only while a scene loads");
+        return false;
+    }
     JsonValue document;
     try {
         document = Json::Parse(text, file);

@@ -260,6 +260,13 @@ TEST_F(SceneFileLoaderTest, BadContentNamesFileObjectAndFieldAndFailsTheBuild) {
     Scenes::Unregister("Bad");
 }
 
+TEST_F(SceneFileLoaderTest, BuildingOutsideASceneLoadIsRefused) {
+    LogCapture capture;
+    EXPECT_FALSE(SceneFileLoader::BuildFromText(R"({"objects": [{"name": "A"}]})", "scenes/X.json"));
+    EXPECT_EQ(SceneObject::Find("A"), nullptr);
+    EXPECT_EQ(capture.Count(LogLevel::Error), 1);
+}
+
 TEST_F(SceneFileLoaderTest, ABadSceneFileIsNotLoaded) {
     Write("build.json", R"({"scenes": ["Good", "Broken"]})");
     Write("scenes/Good.json", R"({"objects": [{"name": "Stays"}]})");
