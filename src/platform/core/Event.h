@@ -23,15 +23,34 @@ class Event {
 public:
     using Token = std::uint64_t;
 
-    template <class T>
-    void Add(T* target, void (T::*method)(Args...)) {
-        Entry e = MakeMemberEntry(target, method);
-        e.call = [target, method](Args... args) { (target->*method)(std::forward<Args>(args)...); };
+    // `target` may be of a class derived from the method's class (Add(this, &Friend::OnSwipe) in a subclass).
+    template <class T, class C>
+        requires std::is_base_of_v<C, T>
+    void Add(T* target, void (C::*method)(Args...)) {
+        C* self = target;
+        Entry e = MakeMemberEntry(self, method);
+        e.call = [self, method](Args... args) { (self->*method)(std::forward<Args>(args)...); };
         Append(std::move(e));
     }
-    template <class T>
-    void Remove(T* target, void (T::*method)(Args...)) {
-        RemoveLast(MakeMemberEntry(target, method));
+    template <class T, class C>
+        requires std::is_base_of_v<C, T>
+    void Add(T* target, void (C::*method)(Args...) const) {
+        C* self = target;
+        Entry e = MakeMemberEntry(self, method);
+        e.call = [self, method](Args... args) { (self->*method)(std::forward<Args>(args)...); };
+        Append(std::move(e));
+    }
+    template <class T, class C>
+        requires std::is_base_of_v<C, T>
+    void Remove(T* target, void (C::*method)(Args...)) {
+        C* self = target;
+        RemoveLast(MakeMemberEntry(self, method));
+    }
+    template <class T, class C>
+        requires std::is_base_of_v<C, T>
+    void Remove(T* target, void (C::*method)(Args...) const) {
+        C* self = target;
+        RemoveLast(MakeMemberEntry(self, method));
     }
 
     void Add(void (*function)(Args...)) {

@@ -16,7 +16,31 @@ public:
     void OnB(int v) { out->push_back(name + ".B" + std::to_string(v)); }
 };
 
+class LoudListener : public Listener {
+    TAKO_COMPONENT(LoudListener, Listener)
+public:
+    void Subscribe(Event<int>& e) { e.Add(this, &Listener::OnA); }
+    void Unsubscribe(Event<int>& e) { e.Remove(this, &Listener::OnA); }
+};
+
 class EventRefTest : public CoreTest {};
+
+TEST_F(EventRefTest, SubclassesAddBaseMembers) {
+    std::vector<std::string> calls;
+    LoudListener& l = SceneObject::Create("L").AddComponent<LoudListener>();
+    l.name = "l";
+    l.out = &calls;
+    Event<int> e;
+    l.Subscribe(e);
+    Listener* asBase = &l;
+    e.Add(asBase, &Listener::OnA);
+    e.Invoke(1);
+    l.Unsubscribe(e);  // same target and member as the entry added through the base pointer
+    l.Unsubscribe(e);
+    e.Invoke(2);
+    EXPECT_EQ(calls, (std::vector<std::string>{"l.A1", "l.A1"}));
+    EXPECT_TRUE(e.Empty());
+}
 
 TEST_F(EventRefTest, RemoveTakesTheLastEqualEntry) {
     std::vector<std::string> calls;
