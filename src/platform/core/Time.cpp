@@ -11,7 +11,7 @@ World& W() { return Engine::Instance().GetWorld(); }
 
 float Time::Delta() {
     const World& w = W();
-    return w.inFixedStep ? w.fixedDelta * w.timeScale : w.delta;
+    return w.inFixedStep ? w.fixedDelta : w.delta;  // a step covers FixedDelta of scaled time
 }
 float Time::FixedDelta() { return W().fixedDelta; }
 void Time::SetFixedDelta(float seconds) {

@@ -79,6 +79,35 @@ TEST_F(LifecycleTest, OneFrameRunsEveryPhaseInOrder) {
     EXPECT_EQ(*(it + 1), "sys.Cleanup");
 }
 
+class NamedSystem : public EngineSystem {
+public:
+    explicit NamedSystem(std::string name) : _name(std::move(name)) {}
+    void Render() override { HookLog().push_back(_name + ".Render"); }
+    void SceneActivated() override { HookLog().push_back(_name + ".SceneActivated"); }
+
+private:
+    std::string _name;
+};
+
+TEST_F(LifecycleTest, SystemsRunByOrderThenRegistration) {
+    NamedSystem late("late"), first("first"), second("second");
+    Engine::Instance().AddSystem(late, 10);
+    Engine::Instance().AddSystem(first, -5);
+    Engine::Instance().AddSystem(second, -5);
+    Scenes::Register("S", [] { AddRecorder(SceneObject::Create("O")); });
+    ASSERT_TRUE(Engine::Instance().Boot("S"));
+    EXPECT_EQ(Filter(Hooks(), {"SceneActivated", "Created"}),
+              (std::vector<std::string>{"O.Created", "first.SceneActivated", "second.SceneActivated",
+                                        "late.SceneActivated"}));
+    Hooks().clear();
+    Engine::Instance().RemoveSystem(second);
+    Frames(1);
+    // the fixture's phase recorder has order 0
+    EXPECT_EQ(Filter(Hooks(), {"Render"}), (std::vector<std::string>{"first.Render", "sys.Render", "late.Render"}));
+    Engine::Instance().RemoveSystem(first);
+    Engine::Instance().RemoveSystem(late);
+}
+
 TEST_F(LifecycleTest, ComponentAddedInUpdateStartsBeforeLateUpdateOfThatFrame) {
     SceneObject& o = SceneObject::Create("A");
     Recorder& a = AddRecorder(o);

@@ -73,6 +73,16 @@ TEST_F(TimeTest, FixedStepsPerFrameFollowTheAccumulator) {
     }
 }
 
+TEST_F(TimeTest, ScaleSlowsGameTimeButNotTheFixedStepLength) {
+    Clock& clock = SceneObject::Create("C").AddComponent<Clock>();
+    Time::SetScale(0.5f);
+    Frames(4, 0.02);
+    EXPECT_NEAR(Time::Now(), 0.04f, 1e-6f);
+    EXPECT_FLOAT_EQ(Time::Delta(), 0.01f);
+    EXPECT_FLOAT_EQ(Time::UnscaledDelta(), 0.02f);
+    EXPECT_EQ(clock.fixedDeltas, (std::vector<float>{0.02f, 0.02f}));
+}
+
 TEST_F(TimeTest, DeltaIsClampedAndNowAccumulates) {
     Frames(1, 10.0);
     EXPECT_FLOAT_EQ(Time::Delta(), 1.0f / 3.0f);
