@@ -134,7 +134,10 @@ TEST_F(FieldsTest, ListsNamesAndKindsBaseFirst) {
 TEST_F(FieldsTest, ErasedAccessWritesThroughTheList) {
     SceneObject& o = SceneObject::Create("O");
     SceneObject& target = SceneObject::Create("Target");
-    auto* holder = static_cast<FieldHolder*>(o.AddComponent(*TypeRegistry::Find("FieldHolder")));
+    const TypeInfo& byClass = TypeRegistry::Register<FieldHolder>();
+    const TypeInfo* registered = TypeRegistry::Find("FieldHolder");
+    ASSERT_EQ(registered, &byClass);
+    auto* holder = static_cast<FieldHolder*>(o.AddComponent(*registered));
     ASSERT_NE(holder, nullptr);
     EffectorAsset& slip = Assets::Add(std::make_unique<EffectorAsset>("Slip", "effectors/Slip.json"));
     const TypeInfo& type = holder->GetTypeInfo();
@@ -225,9 +228,8 @@ TEST_F(FieldsTest, MethodRegistryCallsByName) {
 }
 
 TEST_F(FieldsTest, RegistryCreatesByNameAndKnowsOverrides) {
+    TypeRegistry::Register<Recorder>();
     const TypeInfo* recorder = TypeRegistry::Find("Recorder");
-    Recorder::StaticTypeInfo();
-    recorder = TypeRegistry::Find("Recorder");
     ASSERT_NE(recorder, nullptr);
     EXPECT_TRUE(recorder->OverridesUpdate());
     EXPECT_TRUE(recorder->CanCreate());
