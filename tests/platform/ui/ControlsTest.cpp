@@ -1,4 +1,5 @@
 #include "platform/ui/Dropdown.h"
+#include "platform/ui/InputField.h"
 #include "platform/ui/RectMask2D.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Scrollbar.h"
@@ -196,6 +197,35 @@ TEST_F(Controls, ToggleFlipsOnClickAndGroupsKeepOneOn) {
     EXPECT_FALSE(a.IsOn());
     Tap({250, 50});  // the group's last toggle stays on
     EXPECT_TRUE(b.IsOn());
+}
+
+TEST_F(Controls, InputFieldTakesTextWhileFocusedWithinItsLimit) {
+    SceneObject& canvas = MakeCanvas("Canvas");
+    SceneObject& object = MakeImage("Name", canvas, {0, 0}, {200, 40});
+    Text& shown = MakeRect("Shown", object, {0, 0}, {200, 40}).AddComponent<Text>();
+    Image& placeholder = *MakeImage("Placeholder", object, {0, 0}, {200, 40}).GetComponent<Image>();
+    InputField& field = object.AddComponent<InputField>();
+    field.SetTextComponent(&shown);
+    field.SetPlaceholder(&placeholder);
+    field.SetCharacterLimit(4);
+    std::vector<std::string> ended;
+    field.OnEndEdit().AddListener([&ended](std::string t) { ended.push_back(t); });
+    EXPECT_TRUE(placeholder.IsEnabled());
+
+    Tap({50, 20});
+    ASSERT_EQ(InputField::Focused(), &field);
+    field.InsertText("t\xC3\xA4ko!!");  // cut to four code points, never inside a character
+    EXPECT_EQ(field.GetText(), "t\xC3\xA4ko");
+    EXPECT_EQ(shown.GetText(), "t\xC3\xA4ko");
+    EXPECT_FALSE(placeholder.IsEnabled());
+    field.DeleteBackward();
+    field.DeleteBackward();
+    field.DeleteBackward();
+    EXPECT_EQ(field.GetText(), "t");
+
+    Tap({500, 400});  // a press elsewhere ends the edit
+    EXPECT_EQ(InputField::Focused(), nullptr);
+    EXPECT_EQ(ended, (std::vector<std::string>{"t"}));
 }
 
 }  // namespace
