@@ -1,0 +1,21 @@
+// Sound file headers come from content files: neither parser may read outside the bytes it is given, and what
+// either accepts must describe samples inside the file.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <span>
+
+#include "platform/audio/AudioFormat.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::span<const std::uint8_t> bytes(data, size);
+    const std::span<const std::uint8_t> head = bytes.first(size < tako::kMaxWavHeaderBytes ? size : tako::kMaxWavHeaderBytes);
+    if (const auto wav = tako::ParseWavHeader(head, size)) {
+        if (wav->dataOffset + wav->dataBytes > size || wav->channels < 1 || wav->sampleRate < 1) std::abort();
+    }
+    const std::size_t tailStart = size > 65536 ? size - 65536 : 0;
+    if (const auto ogg = tako::ParseOggVorbis(head, bytes.subspan(tailStart))) {
+        if (ogg->channels < 1 || ogg->sampleRate < 1) std::abort();
+    }
+    return 0;
+}
