@@ -3,6 +3,12 @@
 #include "CoreTestSupport.h"
 #include "platform/core/Application.h"
 #include "platform/core/Routine.h"
+#include "platform/io/PlatformConfig.h"
+#include "platform/io/Prefs.h"
+
+#include <unistd.h>
+
+#include <filesystem>
 
 namespace tako::test {
 namespace {
@@ -408,6 +414,32 @@ TEST_F(LifecycleTest, QuitDestroysSceneThenSurvivorsAtTheEndOfTheFrame) {
     Hooks().clear();
     Frames(1);
     EXPECT_TRUE(Hooks().empty());
+}
+
+TEST_F(LifecycleTest, DirtyPreferencesAreWrittenInTheCleanupPhase) {
+    const auto dir = std::filesystem::temp_directory_path() / ("tako-core-prefs-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const PlatformConfig saved = PlatformConfig::Current();
+    PlatformConfig config = saved;
+    config.PersistentDir = dir.string();
+    PlatformConfig::Set(config);
+    Prefs::Reload();
+
+    AddRecorder(SceneObject::Create("Saver")).react = [](Recorder& self, const std::string& hook) {
+        if (hook == "Update" && self.updates == 2) {
+            Prefs::SetInt("LastValue", 4);
+        }
+    };
+    Frames(1);
+    EXPECT_FALSE(std::filesystem::exists(Prefs::FilePath()));
+    Frames(1);
+    EXPECT_TRUE(std::filesystem::exists(Prefs::FilePath()));
+    EXPECT_FALSE(Prefs::IsDirty());
+
+    PlatformConfig::Set(saved);
+    Prefs::Reload();
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
