@@ -12,9 +12,16 @@
 #include <vector>
 
 #include "AudioTestBytes.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/audio/AudioTypes.h"
+#include "platform/audio/SilentAudioBackend.h"
 #include "platform/core/Assets.h"
 #include "platform/core/CoreTypes.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SceneFileLoader.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Scenes.h"
 #include "platform/io/Log.h"
 #include "platform/io/Resources.h"
 
@@ -121,6 +128,44 @@ TEST(GameSoundsTest, EveryCommittedSoundIsMono22050AndMusicLoopsAreShort) {
     }
     EXPECT_EQ(music, 2);
     EXPECT_GT(sounds, music);
+    Resources::Reset();
+}
+
+// A scene file names the clip by content path; the authored settings go through the same rules as code.
+TEST(AudioSceneFileTest, AuthoredSourcesLoadTheirClipAndPlayOnAwake) {
+    RegisterCoreTypes();
+    RegisterAudioTypes();
+    Engine::Instance().Reset();
+    AudioSystem::Instance().SetBackend(nullptr);
+    Resources::SetContentRoot(TAKO_SOURCE_CONTENT_DIR);
+    Scenes::SetBuildList({"AudioScene"});
+    Scenes::Register("AudioScene", [] {
+        SceneFileLoader::BuildFromText(R"({"objects": [
+            {"name": "AudioManager", "components": [
+              {"type": "AudioSource", "fields": {"clip": "audio/bgm_inside.wav", "volume": 2, "loop": true}},
+              {"type": "AudioSource", "fields": {"clip": "audio/sfx_button.wav", "playOnAwake": false, "mute": true}}]},
+            {"name": "Camera", "components": [{"type": "AudioListener"}]}]})",
+                                       "scenes/AudioScene.json");
+    });
+    LogCapture capture;
+    ASSERT_TRUE(Engine::Instance().Boot());
+    EXPECT_EQ(capture.Count(LogLevel::Error), 0);
+    const std::vector<AudioSource*> sources = SceneObject::Find("AudioManager")->GetComponents<AudioSource>();
+    ASSERT_EQ(sources.size(), 2u);
+    ASSERT_NE(sources[0]->Clip(), nullptr);
+    EXPECT_EQ(sources[0]->Clip()->Name(), "bgm_inside");
+    EXPECT_FLOAT_EQ(sources[0]->Clip()->Length(), 20.0f);
+    EXPECT_EQ(sources[0]->Volume(), 1.0f);
+    EXPECT_TRUE(sources[0]->Loop());
+    EXPECT_TRUE(sources[0]->IsPlaying());
+    EXPECT_FALSE(sources[1]->IsPlaying());
+    EXPECT_TRUE(sources[1]->Mute());
+    const std::vector<AudioLogEntry> expected = {{0, "AudioManager", "bgm_inside", AudioEvent::Play}};
+    EXPECT_EQ(AudioSystem::Instance().Silent()->Log(), expected);
+    Engine::Instance().Reset();
+    Scenes::Unregister("AudioScene");
+    Scenes::SetBuildList({});
+    Assets::Clear();
     Resources::Reset();
 }
 
