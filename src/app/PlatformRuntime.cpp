@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "platform/anim/AnimTypes.h"
+#include "platform/content/ContentTypes.h"
 #include "platform/core/CoreTypes.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scenes.h"
@@ -29,10 +30,11 @@ void InstallPlatformModules() {
   RegisterAnimTypes();
   RegisterRenderTypes();
   RegisterUiTypes();
+  RegisterContentTypes();  // scenes and prefabs from the content folder
   Engine& engine = Engine::Instance();
   engine.AddSystem(InputSystem::Instance());
-  engine.AddSystem(UiSystem::Instance(), UiSystem::SystemOrder);
   engine.AddSystem(RenderSystem::Instance());
+  UiSystem::Install();  // the UI phase and its render overlay
   ServicesSystem::Install();
 }
 
