@@ -245,7 +245,9 @@ void FieldReader::Read(const FieldType& type, const std::vector<std::string>& en
         case FieldKind::Struct: {
             if (!json.is_object()) Fail(pointer, "expects an object of " + type.TypeName() + ", got " + JsonKindName(json));
             const std::vector<FieldInfo>& fields = *type.StructFields();
-            for (const auto& [key, member] : json.items()) {
+            for (const auto& item : json.items()) {
+                const std::string& key = item.key();
+                const JsonValue& member = item.value();
                 const FieldInfo* info = nullptr;
                 for (const FieldInfo& f : fields) {
                     if (f.name == key) {

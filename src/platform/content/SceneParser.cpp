@@ -283,7 +283,7 @@ void SceneParser::ApplyObjectKeys(const JsonValue& json, const std::string& poin
             if (!value.is_object()) Fail(scope, &object, at, "\"" + key + "\" must be an object");
             for (const auto& [mkey, mvalue] : value.items()) {
                 auto member = std::find_if(kind->Members.begin(), kind->Members.end(),
-                                           [&mkey](const auto& m) { return m.first == mkey; });
+                                           [&name = mkey](const auto& m) { return m.first == name; });
                 const std::string mat = at + "/" + PointerSegment(mkey);
                 if (member == kind->Members.end() || type->FindField(member->second) == nullptr) {
                     Fail(scope, &object, mat, "unknown " + key + " key \"" + mkey + "\"", type->Name());
@@ -328,7 +328,7 @@ void SceneParser::ReadFields(const JsonValue& json, const std::string& pointer, 
     for (const auto& [key, value] : json.items()) {
         const std::string at = pointer + "/" + PointerSegment(key);
         if (type.FindField(key) == nullptr) Fail(scope, &object, at, "unknown field of " + type.Name(), type.Name(), key);
-        auto existing = std::find_if(fields.begin(), fields.end(), [&key](const FieldSpec& f) { return f.Name == key; });
+        auto existing = std::find_if(fields.begin(), fields.end(), [&name = key](const FieldSpec& f) { return f.Name == name; });
         if (existing != fields.end()) {
             *existing = FieldSpec{key, value, &scope, at};
         } else {
