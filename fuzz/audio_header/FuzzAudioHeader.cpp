@@ -1,5 +1,6 @@
 // Sound file headers come from content files: neither parser may read outside the bytes it is given, and what
 // either accepts must describe samples inside the file.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -9,7 +10,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::span<const std::uint8_t> bytes(data, size);
-    const std::span<const std::uint8_t> head = bytes.first(size < tako::kMaxWavHeaderBytes ? size : tako::kMaxWavHeaderBytes);
+    const std::span<const std::uint8_t> head = bytes.first(std::min(size, tako::kMaxWavHeaderBytes));
     if (const auto wav = tako::ParseWavHeader(head, size)) {
         if (wav->dataOffset + wav->dataBytes > size || wav->channels < 1 || wav->sampleRate < 1) std::abort();
     }

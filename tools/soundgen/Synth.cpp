@@ -21,7 +21,8 @@ std::vector<Partial> PartialsOf(Timbre timbre) {
         case Timbre::Sine: return {{1.0, 1.0, 1.0}};
         case Timbre::Marimba: return {{1.0, 1.0, 1.0}, {4.0, 0.25, 0.25}, {9.96, 0.08, 0.1}};
         case Timbre::Bell: return {{1.0, 1.0, 1.0}, {2.756, 0.45, 0.6}, {5.404, 0.22, 0.35}, {8.933, 0.1, 0.2}};
-        case Timbre::Pluck: return {{1.0, 1.0, 1.0}, {2.0, 0.5, 0.6}, {3.0, 0.3, 0.4}, {4.0, 0.18, 0.3}, {5.0, 0.1, 0.2}};
+        case Timbre::Pluck:
+            return {{1.0, 1.0, 1.0}, {2.0, 0.5, 0.6}, {3.0, 0.3, 0.4}, {4.0, 0.18, 0.3}, {5.0, 0.1, 0.2}};
         case Timbre::Pad: return {{1.0, 0.6, 1.0}, {1.004, 0.6, 1.0}, {2.0, 0.15, 1.0}};
     }
     return {{1.0, 1.0, 1.0}};

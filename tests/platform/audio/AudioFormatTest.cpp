@@ -93,7 +93,15 @@ TEST(WavHeaderTest, RefusesMalformedHeaders) {
     const std::vector<Case> cases = {
         {"empty file", [] { return std::vector<std::uint8_t>{}; }, "not a RIFF/WAVE file"},
         {"eleven bytes", [] { return std::vector<std::uint8_t>(11, 0); }, "not a RIFF/WAVE file"},
-        {"AVI, not WAVE", [] { auto f = MakeWav(WavSpec{}); f[8] = 'A'; f[9] = 'V'; f[10] = 'I'; f[11] = ' '; return f; },
+        {"AVI, not WAVE",
+         [] {
+             auto f = MakeWav(WavSpec{});
+             f[8] = 'A';
+             f[9] = 'V';
+             f[10] = 'I';
+             f[11] = ' ';
+             return f;
+         },
          "not a RIFF/WAVE file"},
         {"RIFF size past the file", bent([](WavSpec& s) { s.riffSizeDelta = 2; }), "RIFF size larger than the file"},
         {"data size past the file", bent([](WavSpec& s) { s.dataSizeDelta = 2; }),

@@ -89,7 +89,12 @@ TEST_F(AudioSourceTest, PlayOneShotStopAndIsPlayingRules) {
         {"Play starts the own clip", [](AudioSource& s, AudioClip&) { s.Play(); }, true, 0, {sp + "one Play"}, 0},
         {"a one-shot is not IsPlaying", [](AudioSource& s, AudioClip& b) { s.PlayOneShot(&b); }, false, 1,
          {sp + "blip OneShot"}, 0},
-        {"one-shots overlap", [](AudioSource& s, AudioClip& b) { s.PlayOneShot(&b); s.PlayOneShot(&b, 0.5f); s.PlayOneShot(&b); },
+        {"one-shots overlap",
+         [](AudioSource& s, AudioClip& b) {
+             s.PlayOneShot(&b);
+             s.PlayOneShot(&b, 0.5f);
+             s.PlayOneShot(&b);
+         },
          false, 3, {sp + "blip OneShot", sp + "blip OneShot", sp + "blip OneShot"}, 0},
         {"Play restarts", [](AudioSource& s, AudioClip&) { s.Play(); s.Play(); }, true, 0,
          {sp + "one Play", sp + "one Stop", sp + "one Play"}, 0},
@@ -97,18 +102,34 @@ TEST_F(AudioSourceTest, PlayOneShotStopAndIsPlayingRules) {
          true, 1, {sp + "blip OneShot", sp + "one Play", sp + "one Stop", sp + "one Play"}, 0},
         {"Stop ends the own clip and the one-shots",
          [](AudioSource& s, AudioClip& b) { s.Play(); s.PlayOneShot(&b); s.PlayOneShot(&b); s.Stop(); }, false, 0,
-         {sp + "one Play", sp + "blip OneShot", sp + "blip OneShot", sp + "one Stop", sp + "blip Stop", sp + "blip Stop"}, 0},
+         {sp + "one Play", sp + "blip OneShot", sp + "blip OneShot", sp + "one Stop", sp + "blip Stop",
+          sp + "blip Stop"},
+         0},
         {"Stop on a quiet source", [](AudioSource& s, AudioClip&) { s.Stop(); }, false, 0, {}, 0},
         {"a new clip stops the old one", [](AudioSource& s, AudioClip& b) { s.Play(); s.SetClip(&b); }, false, 0,
          {sp + "one Play", sp + "one Stop"}, 0},
-        {"disabling stops everything", [](AudioSource& s, AudioClip& b) { s.Play(); s.PlayOneShot(&b); s.SetEnabled(false); },
+        {"disabling stops everything",
+         [](AudioSource& s, AudioClip& b) {
+             s.Play();
+             s.PlayOneShot(&b);
+             s.SetEnabled(false);
+         },
          false, 0, {sp + "one Play", sp + "blip OneShot", sp + "one Stop", sp + "blip Stop"}, 0},
-        {"deactivating stops everything", [](AudioSource& s, AudioClip&) { s.Play(); s.Owner().Parent()->SetActive(false); },
+        {"deactivating stops everything",
+         [](AudioSource& s, AudioClip&) {
+             s.Play();
+             s.Owner().Parent()->SetActive(false);
+         },
          false, 0, {sp + "one Play", sp + "one Stop"}, 0},
         {"no clip", [](AudioSource& s, AudioClip&) { s.SetClip(nullptr); s.Play(); s.PlayOneShot(nullptr); }, false, 0,
          {}, 2},
-        {"disabled source", [](AudioSource& s, AudioClip& b) { s.SetEnabled(false); s.Play(); s.PlayOneShot(&b); }, false,
-         0, {}, 2},
+        {"disabled source",
+         [](AudioSource& s, AudioClip& b) {
+             s.SetEnabled(false);
+             s.Play();
+             s.PlayOneShot(&b);
+         },
+         false, 0, {}, 2},
         {"inactive object", [](AudioSource& s, AudioClip&) { s.Owner().SetActive(false); s.Play(); }, false, 0, {}, 1},
     };
     for (const Case& c : cases) {
