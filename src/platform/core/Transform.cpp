@@ -40,6 +40,8 @@ void Transform::Fields(FieldList<Transform>& f) {
     f.Property("localScale", &Transform::LocalScale, &Transform::SetLocalScale);
 }
 
+std::uint64_t Transform::LatestWorldVersion() { return gWorldVersion; }
+
 void Transform::MarkWorldDirty() {
     _worldVersion = ++gWorldVersion;
     if (_worldDirty) {

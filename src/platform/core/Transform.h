@@ -88,6 +88,8 @@ public:
     // Changes whenever the world pose of this transform may have changed (own or an ancestor's change, or a
     // re-parent). Cheap: physics compares it to cache world shapes.
     std::uint64_t WorldVersion() const { return _worldVersion; }
+    // The newest WorldVersion() of any transform: unchanged means no world pose changed anywhere.
+    static std::uint64_t LatestWorldVersion();
 
     static void Fields(FieldList<Transform>& f);
 

@@ -134,6 +134,13 @@ void PhysicsWorld::Refresh() {
         }
     }
     _changed.clear();
+    // Every watched transform recorded its version when its shape was computed, so when no transform has
+    // changed since the last scan there is nothing to compare.
+    const std::uint64_t latest = Transform::LatestWorldVersion();
+    if (latest == _scannedWorldVersion) {
+        return;
+    }
+    _scannedWorldVersion = latest;
     for (const Watch& w : _watch) {
         if (w.worldVersion != w.transform->WorldVersion()) {
             Recompute(w.slot);

@@ -103,6 +103,7 @@ private:
     std::vector<RawHit> _scratch;  // reused by the multi-hit queries (they call no game code)
     std::uint64_t _nextSerial = 1;
     int _count = 0;
+    std::uint64_t _scannedWorldVersion = 0;  // Transform::LatestWorldVersion() at the last full scan
 };
 
 template <class Visit>
