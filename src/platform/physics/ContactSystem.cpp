@@ -44,6 +44,16 @@ ContactSystem::Pair ContactSystem::MakePair(const Handle& a, const Handle& b, co
     return p;
 }
 
+namespace {
+// Colliders of one object, or of an object and its ancestor, form one body and never touch each other: a
+// friend's trigger child must not report its own parent's collider.
+bool OneBody(const Collider& a, const Collider& b) {
+    const SceneObject& oa = a.Owner();
+    const SceneObject& ob = b.Owner();
+    return &oa == &ob || oa.IsDescendantOf(ob) || ob.IsDescendantOf(oa);
+}
+}  // namespace
+
 void ContactSystem::Step() {
     PhysicsWorld& world = PhysicsWorld::Instance();
     world.Refresh();
@@ -93,7 +103,7 @@ void ContactSystem::Step() {
             }
             const Collider* a = world.Resolve(moved);
             const Collider* b = world.Resolve(near);
-            if (a == nullptr || b == nullptr) {
+            if (a == nullptr || b == nullptr || OneBody(*a, *b)) {
                 return;
             }
             const Pair p = MakePair(moved, near, *a, *b);

@@ -288,3 +288,38 @@ TEST_F(Contacts, PairsOverlappingWhenASceneActivatesEnterOnTheFirstStep) {
 
 }  // namespace
 }  // namespace tako
+
+namespace tako {
+namespace {
+
+TEST_F(Contacts, CollidersOfOneBodyNeverTouchEachOther) {
+    // A trigger child inside its parent's box, a second collider on the same object, and a stranger.
+    auto& parent = Box("Friend", {0, 0, 0}, {4, 4, 4});
+    auto& own = parent.Owner().AddComponent<SphereCollider>();
+    own.SetRadius(1);
+    own.SetIsTrigger(true);
+    auto& child = Sphere("Trigger", {0, 0, 0}, 1, true);
+    child.Owner().GetTransform().SetParent(&parent.GetTransform());
+    auto& grandchild = Sphere("Deep", {0, 0, 0}, 1, true);
+    grandchild.Owner().GetTransform().SetParent(&child.GetTransform());
+    Listen(parent, "F");
+    Listen(child, "T");
+    Listen(grandchild, "D");
+    EXPECT_TRUE(Step().empty());
+
+    auto& stranger = Sphere("Tako", {20, 0, 0}, 1);
+    Listen(stranger, "K");
+    stranger.GetTransform().SetPosition({0, 0, 0});
+    Strings enters;
+    for (const std::string& line : Step()) {
+        if (line.find("Enter") != std::string::npos) enters.push_back(line);
+    }
+    // Only the stranger's pairs, none inside the friend's own hierarchy.
+    std::sort(enters.begin(), enters.end());
+    EXPECT_EQ(enters, (Strings{"D TriggerEnter Tako", "F CollisionEnter Tako", "F TriggerEnter Tako",
+                               "K CollisionEnter Friend", "K TriggerEnter Deep", "K TriggerEnter Friend",
+                               "K TriggerEnter Trigger", "T TriggerEnter Tako"}));
+}
+
+}  // namespace
+}  // namespace tako
