@@ -33,6 +33,11 @@ enum class VoiceEnd {
 // tells the device what to do; the device never decides what the game observes. All calls come from the main
 // thread. Every call taking a VoiceId must be harmless for a voice that is over or unknown: a device that
 // reuses channels must not act on a channel that now plays another voice.
+//
+// On a channel mixer a voice is a channel number plus a generation: Start plays the decoded clip on a free
+// channel (looping for ever when `loop`), Stop halts it only while the generation still matches, SetVolume and
+// SetMuted set the channel volume (0 while muted), SetLoop and SetPitch may be ignored when the mixer cannot
+// change them mid-play (the platform ends non-looping voices itself).
 class IAudioBackend {
 public:
     virtual ~IAudioBackend() = default;
