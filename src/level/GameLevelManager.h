@@ -28,9 +28,9 @@ public:
     static inline const Vec3 MapOffset{200.0f, -200.0f, 200.0f};
 
     CubeManager* InsideCubeManager() const { return _insideCubeManager.Get(); }
-    void SetInsideCubeManager(CubeManager* manager) { _insideCubeManager = manager; }
+    void SetInsideCubeManager(Ref<CubeManager> manager) { _insideCubeManager = manager; }
     CubeManager* OutsideCubeManager() const { return _outsideCubeManager.Get(); }
-    void SetOutsideCubeManager(CubeManager* manager) { _outsideCubeManager = manager; }
+    void SetOutsideCubeManager(Ref<CubeManager> manager) { _outsideCubeManager = manager; }
     Camera* MainCamera() const { return _mainCamera.Get(); }
     void SetMainCamera(Camera* camera) { _mainCamera = camera; }
     tako::Slider* Slider() const { return _slider.Get(); }
@@ -38,7 +38,7 @@ public:
     tako::MechanicManager* MechanicManager() const { return _mechanicManager.Get(); }
     void SetMechanicManager(tako::MechanicManager* manager) { _mechanicManager = manager; }
     tako::LevelAsset* LevelAsset() const { return _levelAsset.Get(); }
-    void SetLevelAsset(tako::LevelAsset* asset) { _levelAsset = asset; }
+    void SetLevelAsset(Ref<tako::LevelAsset> asset) { _levelAsset = asset; }
     tako::PlayerInput* PlayerInput() const { return _playerInput.Get(); }
     void SetPlayerInput(tako::PlayerInput* input) { _playerInput = input; }
 

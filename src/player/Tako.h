@@ -21,9 +21,9 @@ public:
     void SetLocation(PlayerSelection location) { _location = location; }
 
     Node* GetCurrentNode() const { return _currentNode.Get(); }
-    void SetCurrentNode(Node* node) { _currentNode = node; }
+    void SetCurrentNode(Ref<Node> node) { _currentNode = node; }
     Node* GetPreviousNode() const { return _previousNode.Get(); }
-    void SetPreviousNode(Node* node) { _previousNode = node; }
+    void SetPreviousNode(Ref<Node> node) { _previousNode = node; }
 
     Vec3 GetUpwardDirection() const { return _upwardDirection; }
     void SetUpwardDirection(Vec3 up) { _upwardDirection = up; }
