@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "platform/anim/AnimTypes.h"
+#include "platform/audio/AudioTypes.h"
 #include "platform/content/ContentTypes.h"
 #include "platform/core/CoreTypes.h"
 #include "platform/core/Engine.h"
@@ -30,6 +31,7 @@ void InstallPlatformModules() {
   RegisterAnimTypes();
   RegisterRenderTypes();
   RegisterUiTypes();
+  RegisterAudioTypes();
   RegisterContentTypes();  // scenes and prefabs from the content folder
   Engine& engine = Engine::Instance();
   engine.AddSystem(InputSystem::Instance());
