@@ -1,0 +1,9 @@
+#pragma once
+
+namespace tako {
+
+// Registers the player module's component types (so that scene files can name them) and the input's execution
+// order. Safe to call more than once.
+void RegisterPlayerTypes();
+
+}  // namespace tako
