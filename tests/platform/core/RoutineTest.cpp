@@ -175,9 +175,22 @@ TEST_F(RoutineTest, NestedRoutinesRunInlineAndResumeTheParentAtOnce) {
 }
 
 TEST_F(RoutineTest, DeepNestingWithoutWaitsDoesNotGrowTheStack) {
-    host->StartRoutine(host->Nest(20000));
+    // Symmetric transfer needs the compiler's tail calls, which AddressSanitizer turns off: there the chain is
+    // checked for its results only, at a depth any stack holds.
+#if defined(__SANITIZE_ADDRESS__)
+    constexpr int depth = 1000;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    constexpr int depth = 1000;
+#else
+    constexpr int depth = 20000;
+#endif
+#else
+    constexpr int depth = 20000;
+#endif
+    host->StartRoutine(host->Nest(depth));
     CoreTest::Frames(1);
-    EXPECT_EQ(host->steps, 20001);
+    EXPECT_EQ(host->steps, depth + 1);
 }
 
 TEST_F(RoutineTest, StopRules) {
