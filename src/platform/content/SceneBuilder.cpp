@@ -1,5 +1,7 @@
 #include "platform/content/SceneBuilder.h"
 
+#include <exception>
+
 #include "platform/core/Fields.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
@@ -90,9 +92,16 @@ void SceneBuilder::FillFields(ObjectSpec& object, const TypeInfo& type, Componen
         if (info == nullptr) reader.Fail(field.Pointer, "unknown field of " + type.Name());
         _field = &field;
         _reader = &reader;
-        info->modify(OwnerPointer(component), [&](void* value) {
-            reader.Read(*info->type, info->enumNames, field.Value, value, field.Pointer);
-        });
+        try {
+            info->modify(OwnerPointer(component), [&](void* value) {
+                reader.Read(*info->type, info->enumNames, field.Value, value, field.Pointer);
+            });
+        } catch (const SceneError&) {
+            throw;
+        } catch (const std::exception& e) {
+            // A setter that refuses the value.
+            reader.Fail(field.Pointer, e.what());
+        }
         _field = nullptr;
         _reader = nullptr;
     }

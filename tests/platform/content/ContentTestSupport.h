@@ -4,6 +4,7 @@
 
 #include <map>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,22 @@ public:
     }
 };
 
+// A field whose setter refuses some values by throwing.
+class Picky : public Component {
+    TAKO_COMPONENT(Picky, Component)
+
+public:
+    int Value() const { return _value; }
+    void SetValue(int v) {
+        if (v < 0) throw std::invalid_argument("negative value");
+        _value = v;
+    }
+    static void Fields(FieldList<Picky>& f) { f.Property("value", &Picky::Value, &Picky::SetValue); }
+
+private:
+    int _value = 0;
+};
+
 class OtherProbe : public Component {
     TAKO_COMPONENT(OtherProbe, Component)
 };
@@ -88,7 +105,9 @@ public:
     float seenSpeed = -1.0f;
     bool createdRan = false;
     static void Fields(FieldList<Peeker>& f) { f.Add("watched", &Peeker::watched); }
+    static inline int createdCount = 0;
     void Created() override {
+        ++createdCount;
         createdRan = true;
         seenSpeed = watched ? watched->speed : -2.0f;
     }
@@ -124,6 +143,8 @@ protected:
         TypeRegistry::Register<Probe>();
         TypeRegistry::Register<OtherProbe>();
         TypeRegistry::Register<Peeker>();
+        TypeRegistry::Register<Picky>();
+        Peeker::createdCount = 0;
         Scenes::AddSource(content);
     }
     void TearDown() override {

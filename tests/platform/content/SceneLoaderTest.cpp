@@ -298,6 +298,19 @@ TEST_F(ContentTest, LoadingIntoALiveParentHoldsHooksUntilFieldsAreFilled) {
     EXPECT_TRUE(result.Roots[0]->ActiveInHierarchy());
     EXPECT_TRUE(peeker.createdRan);
     EXPECT_FLOAT_EQ(peeker.seenSpeed, 1.5f);
+
+    // A file that fails after its objects exist: no hook runs and nothing stays below the parent.
+    Peeker::createdCount = 0;
+    const int before = LiveChildren(live);
+    const auto bad = SceneLoader::Build(R"({"objects": [
+      {"name": "W", "components": [{"type": "Peeker"}, {"type": "Picky", "fields": {"value": -1}}]}]})",
+                                        "scenes/Extra.json", &live, content.Reader());
+    ASSERT_FALSE(bad.Ok);
+    EXPECT_EQ(bad.Problem.Message, "negative value");
+    EXPECT_EQ(bad.Problem.ObjectPath, "W");
+    EXPECT_EQ(bad.Problem.Field, "value");
+    EXPECT_EQ(Peeker::createdCount, 0);
+    EXPECT_EQ(LiveChildren(live), before);
 }
 
 TEST_F(ContentTest, SceneLoadByNameActivatesTheLoadedObjects) {
