@@ -40,8 +40,8 @@ public:
 
     // A fresh argument record.
     void Initialize();
-    // Casts, stores the hits, raises RayHit. A ray without both ends (or never initialised) casts nothing and
-    // raises nothing.
+    // Casts, stores the hits, raises RayHit. A ray without both ends casts nothing and raises nothing; one
+    // never initialised gets its record first.
     void Cast();
 
     // The hits of the last cast (empty before the first).

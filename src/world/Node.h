@@ -40,8 +40,9 @@ public:
     bool IsEffectorManuallyModified() const { return _isEffectorManuallyModified; }
     void SetIsEffectorManuallyModified(bool modified) { _isEffectorManuallyModified = modified; }
     Cube* ParentCube() const { return _parentCube.Get(); }
-    void SetParentCube(Cube* cube) { _parentCube = cube; }
+    void SetParentCube(Ref<Cube> cube) { _parentCube = cube; }
     tako::NodePosition NodePosition() const { return _nodePosition; }
+    void SetNodePosition(tako::NodePosition position) { _nodePosition = position; }
     tako::NodeSurface NodeSurface() const { return _nodeSurface; }
     void SetNodeSurface(tako::NodeSurface surface) { _nodeSurface = surface; }
     tako::NodeCornerType NodeCornerType() const { return _nodeCornerType; }
