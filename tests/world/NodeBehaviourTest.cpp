@@ -123,6 +123,7 @@ TEST_F(NodeBehaviour, EnableAndDisableSwitchMarkerTapAndLayer) {
 TEST_F(NodeBehaviour, PlayerStandingOnANode) {
     Node& node = Covered();
     Node& front = Front();
+    node.StartInitialize(Level());  // covered at set-up, so never started by it
     node.EnableNode(true, true, true);  // back on "Node": the node the player stands on
     front.EnableNode(true, true, true);
     Mechanic().SetCurrentActionState(PlayerActionState::IDLE);
@@ -139,6 +140,7 @@ TEST_F(NodeBehaviour, PlayerStandingOnANode) {
     pivot.GetTransform().SetPosition(node.GetTransform().Position() + Vec3{0.0f, 0.0f, 5.0f});
     Frames(1);
     EXPECT_FALSE(node.IsPlayerOnNode());
+    Frames(1);
     EXPECT_TRUE(node.IsTappable());
     EXPECT_TRUE(MarkerBool(node, "isNodeVisible"));
     EXPECT_TRUE(MarkerBool(node, "isNodeActive"));
