@@ -1,0 +1,51 @@
+#pragma once
+
+#include <string>
+
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Routine.h"
+
+namespace tako::Ostrel::SceneManagement {
+
+class ITransitionScreenFader;
+
+// The one scene loader of a run: plays the current scene's exit transition, loads the next scene in the
+// background while the loading bar fills, and lets the new scene play its enter transition. It survives
+// scene loads; a second loader destroys its own object.
+class SceneController : public Component {
+    TAKO_COMPONENT(SceneController, Component)
+
+public:
+    // Path of the transition object in the current scene; each scene's LevelManager sets it when created.
+    std::string ScreenFaderString = "UIManager/ScreenFader";
+
+    // The known loader, else one found in the scenes, else a new object "SceneController" carrying one.
+    static SceneController& Instance();
+    // The known loader or null (nothing is created).
+    static SceneController* Existing();
+
+    void Created() override;
+    void Destroyed() override;
+
+    // Finds the transition object at ScreenFaderString and plays its enter transition; warns when there is
+    // none.
+    void EnterScene();
+    // Plays the exit transition, whose callback starts the load after the exit clip; without a fader the load
+    // starts at once.
+    void LoadScene(const std::string& newSceneName);
+
+    // The transition object found by the last EnterScene (null when none, or gone with its scene).
+    SceneObject* ScreenFader() const { return _screenFader.Get(); }
+    // Its transition component, or null.
+    ITransitionScreenFader* Fader() const;
+
+private:
+    Routine enumLoadScene(std::string newSceneName, float waitDuration);
+
+    static Ref<SceneController> _instance;
+    Ref<SceneObject> _screenFader;
+    Ref<SceneObject> _loadingBar;
+};
+
+}  // namespace tako::Ostrel::SceneManagement
