@@ -22,8 +22,8 @@ nlohmann::ordered_json Header(int frame, double time, const char* type) {
 void RunnerTrace::Write(int frame, double time, const char* type, Fields fields) {
   if (!_out) return;
   auto line = Header(frame, time, type);
-  for (const auto& [name, value] : fields) {
-    std::visit([&](const auto& v) { line[name] = v; }, value);
+  for (const auto& field : fields) {
+    std::visit([&](const auto& v) { line[field.first] = v; }, field.second);
   }
   *_out << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
   _out->flush();

@@ -19,7 +19,7 @@
 #include "platform/core/Assets.h"
 #include "platform/core/CoreTypes.h"
 #include "platform/core/Engine.h"
-#include "platform/core/SceneFileLoader.h"
+#include "platform/content/SceneLoader.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Scenes.h"
 #include "platform/io/Log.h"
@@ -140,10 +140,10 @@ TEST(AudioSceneFileTest, AuthoredSourcesLoadTheirClipAndPlayOnAwake) {
     Resources::SetContentRoot(TAKO_SOURCE_CONTENT_DIR);
     Scenes::SetBuildList({"AudioScene"});
     Scenes::Register("AudioScene", [] {
-        SceneFileLoader::BuildFromText(R"({"objects": [
+        SceneLoader::Build(R"({"objects": [
             {"name": "AudioManager", "components": [
-              {"type": "AudioSource", "fields": {"clip": "audio/bgm_inside.wav", "volume": 2, "loop": true}},
-              {"type": "AudioSource", "fields": {"clip": "audio/sfx_button.wav", "playOnAwake": false, "mute": true}}]},
+              {"type": "AudioSource", "fields": {"clip": {"asset": "audio/bgm_inside"}, "volume": 2, "loop": true}},
+              {"type": "AudioSource", "fields": {"clip": {"asset": "audio/sfx_button"}, "playOnAwake": false, "mute": true}}]},
             {"name": "Camera", "components": [{"type": "AudioListener"}]}]})",
                                        "scenes/AudioScene.json");
     });
