@@ -3,13 +3,19 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <regex>
 
 #include "app/DemoRun.h"
 #include "app/HeadlessRunner.h"
 #include "app/PlatformRuntime.h"
+#if TAKO_HAS_WINDOW
+#include "platform/sdl/OffscreenRenderContext.h"
+#include "platform/sdl/SdlDesktop.h"
+#endif
 
 namespace {
 
@@ -21,6 +27,17 @@ bool ParseSize(const std::string& text, int& width, int& height) {
   width = std::stoi(match[1]);
   height = std::stoi(match[2]);
   return true;
+}
+
+// A display to open a window on, or SDL's offscreen driver asked for.
+bool CanOpenWindow() {
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  if (driver != nullptr && std::string(driver) == "offscreen") return true;
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+    const char* value = std::getenv(name);
+    if (value != nullptr && *value != '\0') return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -51,6 +68,23 @@ int main(int argc, char** argv) {
       ->check(CLI::IsMember({"Desktop", "Android", "IOS", "Web", "Editor"}, CLI::ignore_case));
   app.add_option("--language", runtime.language, "Language instead of the device locale (e.g. English, ChineseSimplified)");
 
+  std::string windowed;
+  bool fullscreen = false;
+  std::string screenshot;
+  int atFrame = -1;
+  std::string render = "none";
+  bool showPresses = false;
+  bool noVsync = false;
+  auto* windowedOption = app.add_option("--windowed", windowed, "Window of WxH screen units (default 1280x720)");
+  app.add_flag("--fullscreen", fullscreen, "Fill the screen")->excludes(windowedOption);
+  auto* screenshotOption =
+      app.add_option("--screenshot", screenshot, "Window mode: write this PNG after the frame given by --at-frame, then quit");
+  app.add_option("--at-frame", atFrame, "Frame of --screenshot (default 1)")->needs(screenshotOption)->check(CLI::PositiveNumber);
+  app.add_option("--render", render, "Headless runs: 'offscreen' draws screenshots with the GL renderer (no display needed)")
+      ->check(CLI::IsMember({"none", "offscreen"}));
+  app.add_flag("--show-presses", showPresses, "Window mode: mark the last press on screen");
+  app.add_flag("--no-vsync", noVsync, "Window mode: do not wait for the display's refresh");
+
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -67,10 +101,50 @@ int main(int argc, char** argv) {
 
   if (!tako::InstallRuntime(runtime)) return tako::RunnerRunFailed;
 
-  if (demo) return tako::RunDemo(run);
-  if (!headless) {
-    std::cerr << "tako: this build has no window yet; running headless (use --headless to say so)\n";
+#if TAKO_HAS_WINDOW
+  std::unique_ptr<tako::OffscreenRenderContext> offscreen;
+  auto startOffscreen = [&]() -> bool {
+    std::string error;
+    offscreen = tako::OffscreenRenderContext::Create(run.screenWidth, run.screenHeight, error);
+    if (offscreen == nullptr) std::cerr << "tako: --render offscreen: " << error << '\n';
+    return offscreen != nullptr;
+  };
+  if ((headless || demo) && render == "offscreen" && !startOffscreen()) return tako::RunnerRunFailed;
+  if (!headless && !demo) {
+    if (CanOpenWindow()) {
+      tako::DesktopOptions desktop;
+      desktop.scene = run.scene;
+      desktop.buildIndex = run.buildIndex;
+      if (!windowed.empty() && !ParseSize(windowed, desktop.width, desktop.height)) {
+        std::cerr << "tako: --windowed takes WIDTHxHEIGHT, such as 1280x720\n";
+        return tako::RunnerBadInput;
+      }
+      desktop.fullscreen = fullscreen;
+      desktop.vsync = !noVsync;
+      desktop.screenshotPath = screenshot;
+      desktop.screenshotFrame = screenshot.empty() ? -1 : (atFrame > 0 ? atFrame : 1);
+      desktop.frames = run.frames;
+      desktop.tracePath = run.tracePath;
+      desktop.showPresses = showPresses;
+      return tako::RunDesktop(desktop);
+    }
+    std::cerr << "tako: no display; running headless (use --headless to say so)\n";
   }
+#else
+  (void)fullscreen;
+  (void)showPresses;
+  (void)noVsync;
+  if (render == "offscreen") {
+    std::cerr << "tako: this build has no GL renderer (SDL2 was not found when it was configured)\n";
+    return tako::RunnerBadInput;
+  }
+  if (!headless && !demo) std::cerr << "tako: this build has no window; running headless (use --headless to say so)\n";
+#endif
+  if (!screenshot.empty()) {
+    std::cerr << "tako: --screenshot needs the window mode; headless runs take screenshots from their script\n";
+    return tako::RunnerBadInput;
+  }
+  if (demo) return tako::RunDemo(run);
   tako::HeadlessRunner runner(run);
   return runner.Run();
 }

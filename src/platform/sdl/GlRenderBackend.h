@@ -1,0 +1,114 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "platform/render/IRenderBackend.h"
+#include "platform/sdl/GlTextures.h"
+#include "platform/ui/UiSystem.h"
+
+namespace tako {
+
+class FontLibrary;
+class GlMeshCache;
+class GlProgram;
+class GlTextures;
+class GlyphAtlas;
+class Texture;
+
+// Draws the frame with OpenGL 3.3 core (or GLES 3.0): meshes flat-shaded with a soft rim, transparent
+// items blended back to front, sprites and sprite masks, particles as soft billboards, lines, render textures
+// and post passes, the UI with FreeType text, and the two-world view through the stencil buffer (see
+// docs/rendering.md):
+//   - a renderer whose material or property block sets "_StencilWorld" = k (1..127) is a world mask: its
+//     camera-facing faces write k into the stencil buffer and draw no colour ("_Backdrop" = 1: they paint
+//     their colour as the world's background); "_ReverseDepth" = 1 on it marks world k as seen from the
+//     reversed direction;
+//   - a renderer with "_World" = k draws only where the stencil holds k; without "_World" (or 0) it draws
+//     everywhere;
+//   - a reversed world is drawn first, with depth cleared to near and compared the other way and front faces
+//     culled, so its farthest surfaces show; its items with "_NormalDepth" = 1 (characters, markers) follow
+//     with the normal depth test against those far surfaces; then depth is cleared and the other worlds are
+//     drawn normally.
+// A camera that sees no mask draws every item normally. Needs a current GL context for its whole life.
+class GlRenderBackend final : public IRenderBackend, public IUiRenderBackend {
+public:
+    GlRenderBackend();
+    ~GlRenderBackend() override;
+    GlRenderBackend(const GlRenderBackend&) = delete;
+    GlRenderBackend& operator=(const GlRenderBackend&) = delete;
+
+    // False when the shaders could not be built (logged); it then draws nothing.
+    bool Ready() const { return _ready; }
+    // A window wants every frame; an offscreen headless run only the frames of its screenshots.
+    void SetWantsFrames(bool wants) { _wantsFrames = wants; }
+    // The framebuffer that is the screen (0: the window's).
+    void SetScreenFramebuffer(unsigned fbo) { _screenFbo = fbo; }
+    // Draw "the screen" into a framebuffer of its own, sized to each frame (offscreen runs, where the
+    // context's surface may not match the headless screen size).
+    void SetOwnScreenTarget(bool own) { _ownScreen = own; }
+
+    bool WantsFrames() const override { return _wantsFrames; }
+    bool DrawsPixels() const override { return _ready; }
+    void BeginFrame(const FrameInfo& frame) override;
+    void DrawCamera(const CameraView& view, const PassImage& target) override;
+    void Blit(const PassImage& source, const PassImage& destination, const Material* material) override;
+    ScreenshotResult SaveScreenshot(const std::string& path) override;
+    void EndFrame() override;
+    void DrawUi(const std::vector<UiDrawItem>& items, const FrameInfo& frame) override;
+
+    // The screen image of the frame drawn last, RGBA, top row first.
+    std::vector<unsigned char> ReadScreen(int& width, int& height) const;
+
+    // Draw calls of the last frame (for benchmarks and tests).
+    int DrawCalls() const { return _drawCalls; }
+
+    // Registers the font metrics of a font name with the UI layout (done for every font the UI draws).
+    void RegisterFont(const std::string& fontName);
+
+private:
+    struct StreamVertex {
+        float x, y, z;
+        float r, g, b, a;
+        float u, v;
+    };
+    enum class Pass { Normal, Reversed, Mask };
+
+    void DrawOne(const tako::DrawItem& item, const CameraView& view);
+    void DrawMesh(const tako::DrawItem& item, const CameraView& view);
+    void DrawSprite(const tako::DrawItem& item, const CameraView& view, bool mask);
+    void DrawParticles(const tako::DrawItem& item, const CameraView& view);
+    void DrawLine(const tako::DrawItem& item, const CameraView& view);
+    void UseFlat(const float* model, const float* view, const float* projection, const float color[4], unsigned texture,
+                 int mode, float alphaCutoff);
+    void Stream(const std::vector<StreamVertex>& vertices);
+    void DrawUiText(const UiDrawItem& item, const float* projection);
+    void DrawUiImage(const UiDrawItem& item, const float* projection);
+    void ApplyClip(const UiDrawItem& item);
+    unsigned TextureOf(const tako::DrawItem& item);
+
+    bool _ready = false;
+    bool _wantsFrames = true;
+    unsigned _screenFbo = 0;
+    bool _ownScreen = false;
+    GlTextures::Target _ownScreenTarget;
+    FrameInfo _frame;
+    int _drawCalls = 0;
+    std::unique_ptr<GlProgram> _lit;
+    std::unique_ptr<GlProgram> _flat;
+    std::unique_ptr<GlProgram> _blit;
+    std::unique_ptr<GlMeshCache> _meshes;
+    std::unique_ptr<GlTextures> _textures;
+    std::unique_ptr<FontLibrary> _fonts;
+    std::unique_ptr<GlyphAtlas> _glyphs;
+    unsigned _streamVao = 0;
+    unsigned _streamVbo = 0;
+    unsigned _emptyVao = 0;
+    std::vector<StreamVertex> _scratch;
+    std::unordered_set<std::string> _registeredFonts;
+    std::unordered_set<std::string> _unknownPassShaders;
+};
+
+}  // namespace tako

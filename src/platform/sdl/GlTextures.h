@@ -1,0 +1,56 @@
+#pragma once
+
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace tako {
+
+class PassImage;
+class RenderTexture;
+class Texture;
+
+// GL textures and render targets behind the platform's textures: content images (PNG pixels read on first
+// use), render textures and the post-pass temporaries (colour texture plus depth-stencil), and a white
+// texture for "no texture".
+class GlTextures {
+public:
+    struct Target {
+        unsigned fbo = 0;
+        unsigned color = 0;  // 0 for the screen
+        unsigned depthStencil = 0;
+        int width = 0;
+        int height = 0;
+        int generation = 0;
+    };
+
+    GlTextures() = default;
+    ~GlTextures();
+    GlTextures(const GlTextures&) = delete;
+    GlTextures& operator=(const GlTextures&) = delete;
+
+    unsigned White();
+    // The GL texture to sample for a platform texture: a content image, or a render texture's colour. White
+    // for null, and for images that cannot be read (one platform warning per image).
+    unsigned Sample(const Texture* texture);
+    // Where a pass image is drawn. The screen is framebuffer `screenFbo` at its own size.
+    Target& TargetFor(const PassImage& image, unsigned screenFbo);
+    Target& ForRenderTexture(RenderTexture& texture);
+    void Clear();
+
+    // A colour render target of this size (also used for the screen's offscreen copy).
+    static void Allocate(Target& target, int width, int height);
+    static void Free(Target& target);
+
+private:
+    unsigned LoadImage(const Texture& texture);
+
+    unsigned _white = 0;
+    std::unordered_map<int, unsigned> _images;        // by texture id
+    std::unordered_set<std::string> _failed;          // paths already reported
+    std::unordered_map<int, Target> _renderTextures;  // by texture id
+    Target _temporaries[2];
+    Target _screen;
+};
+
+}  // namespace tako
