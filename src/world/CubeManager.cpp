@@ -32,14 +32,10 @@ bool Contains(const CubeManager::NodeLinkList& links, const NodeLink* link) {
     return std::any_of(links.begin(), links.end(), [link](const Ref<NodeLink>& l) { return l.Get() == link; });
 }
 
-bool IsWorld(PlayerSelection location) {
-    return location == PlayerSelection::INSIDE_PLUM || location == PlayerSelection::OUTSIDE_PLUM;
-}
-
 // The node's cube belongs to the inside or the outside world.
 bool IsInAWorld(const Node& node) {
     const Cube* cube = node.ParentCube();
-    return cube != nullptr && IsWorld(cube->CubeLocationType());
+    return cube != nullptr && IsWorldLocation(cube->CubeLocationType());
 }
 
 void SetMarkerActive(const Node& node, bool active) {
