@@ -7,6 +7,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/SilentAudioBackend.h"
 #include "platform/core/Scenes.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
@@ -87,6 +89,19 @@ void RegisterBuiltIns(std::map<std::string, Fact>& table) {
                        return active == wanted ? FactResult::Pass()
                                                : FactResult::Fail(std::string("object is ") + (active ? "active" : "inactive"));
                      }};
+  table["sound"] = {"expect sound CLIP [TIMES]", [](const std::vector<std::string>& args, const FactContext&) {
+                      if (args.empty() || args.size() > 2) throw std::invalid_argument("wrong argument count");
+                      SilentAudioBackend* silent = AudioSystem::Instance().Silent();
+                      if (silent == nullptr) return FactResult::Fail("sounds are only recorded by the silent device");
+                      int started = 0;
+                      for (const auto& entry : silent->Log()) {
+                        bool start = entry.event == AudioEvent::Play || entry.event == AudioEvent::OneShot;
+                        if (start && entry.clip == args[0]) ++started;
+                      }
+                      bool ok = args.size() == 2 ? started == static_cast<int>(Number(args[1])) : started > 0;
+                      return ok ? FactResult::Pass(std::to_string(started) + " times")
+                                : FactResult::Fail("'" + args[0] + "' started " + std::to_string(started) + " times");
+                    }};
   table["position"] = {"expect position PATH X Y Z [TOLERANCE]",
                        [](const std::vector<std::string>& args, const FactContext&) {
                          if (args.size() != 4 && args.size() != 5) throw std::invalid_argument("wrong argument count");
