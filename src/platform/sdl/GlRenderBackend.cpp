@@ -204,7 +204,7 @@ void GlRenderBackend::DrawCamera(const CameraView& view, const PassImage& image)
         glDisable(GL_BLEND);
         glEnable(GL_CULL_FACE);
         glCullFace(GL_BACK);
-        DrawMesh(item, view);
+        DrawMesh(item, view, true);
     }
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 
@@ -290,7 +290,7 @@ void GlRenderBackend::DrawOne(const tako::DrawItem& item, const CameraView& view
     }
 }
 
-void GlRenderBackend::DrawMesh(const tako::DrawItem& item, const CameraView& view) {
+void GlRenderBackend::DrawMesh(const tako::DrawItem& item, const CameraView& view, bool unlit) {
     if (item.mesh == nullptr) return;
     std::vector<Vec3> blended;
     const std::vector<Vec3>* positions = nullptr;
@@ -304,6 +304,22 @@ void GlRenderBackend::DrawMesh(const tako::DrawItem& item, const CameraView& vie
     const auto [first, count] = entry->subMeshes[static_cast<std::size_t>(item.subMesh)];
     if (count == 0) return;
 
+    if (unlit) {
+        float flatColor[4];
+        ColorArray(item.DrawColor(), flatColor);
+        UseFlat(item.localToWorld.Data(), view.viewMatrix.Data(), view.projectionMatrix.Data(), flatColor, TextureOf(item), 0,
+                -1.0f);
+    } else {
+        UseLit(item, view);
+    }
+    glBindVertexArray(entry->vao);
+    glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(static_cast<std::size_t>(first) * sizeof(std::uint32_t)));
+    glBindVertexArray(0);
+    ++_drawCalls;
+}
+
+void GlRenderBackend::UseLit(const tako::DrawItem& item, const CameraView& view) {
     _lit->Use();
     glUniformMatrix4fv(_lit->Uniform("uModel"), 1, GL_FALSE, item.localToWorld.Data());
     glUniformMatrix4fv(_lit->Uniform("uView"), 1, GL_FALSE, view.viewMatrix.Data());
@@ -322,11 +338,6 @@ void GlRenderBackend::DrawMesh(const tako::DrawItem& item, const CameraView& vie
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture != 0 ? texture : _textures->White());
     glUniform1i(_lit->Uniform("uTexture"), 0);
-    glBindVertexArray(entry->vao);
-    glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT,
-                   reinterpret_cast<const void*>(static_cast<std::size_t>(first) * sizeof(std::uint32_t)));
-    glBindVertexArray(0);
-    ++_drawCalls;
 }
 
 void GlRenderBackend::UseFlat(const float* model, const float* viewMatrix, const float* projection, const float color[4],

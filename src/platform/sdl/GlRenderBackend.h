@@ -77,7 +77,9 @@ private:
     enum class Pass { Normal, Reversed, Mask };
 
     void DrawOne(const tako::DrawItem& item, const CameraView& view);
-    void DrawMesh(const tako::DrawItem& item, const CameraView& view);
+    // Unlit: flat colour (mask backdrops).
+    void DrawMesh(const tako::DrawItem& item, const CameraView& view, bool unlit = false);
+    void UseLit(const tako::DrawItem& item, const CameraView& view);
     void DrawSprite(const tako::DrawItem& item, const CameraView& view, bool mask);
     void DrawParticles(const tako::DrawItem& item, const CameraView& view);
     void DrawLine(const tako::DrawItem& item, const CameraView& view);

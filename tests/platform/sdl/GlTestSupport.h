@@ -30,12 +30,15 @@ struct Rgb {
 // renderer), the GL renderer installed, a fresh world and a small screen per test. Tests skip when no
 // offscreen context can be made on this machine.
 class GlTest : public ::testing::Test {
+public:
+    // Frees the shared context (at the end of the test program).
+    static void ReleaseShared();
+
 protected:
     static constexpr int Width = 320;
     static constexpr int Height = 180;
 
     static void SetUpTestSuite();
-    static void ReleaseShared();
     void SetUp() override;
     void TearDown() override;
 
