@@ -66,7 +66,14 @@ void NodeLink::LinkNodes() {
     }
 }
 
-Node* NodeLink::GetNode() const { return GetComponent<Node>(); }
+Node* NodeLink::GetNode() const {
+    Node* node = _node.Get();
+    if (node == nullptr || &node->Owner() != &Owner()) {
+        node = GetComponent<Node>();
+        _node = node;
+    }
+    return node;
+}
 
 void NodeLink::Destroyed() { RemoveRayHits(); }
 

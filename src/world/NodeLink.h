@@ -39,7 +39,7 @@ public:
     NodeLink* PreviousOptimalPathNodeLink() const { return _previousOptimalPathNodelink.Get(); }
     void SetPreviousOptimalPathNodeLink(NodeLink* previous) { _previousOptimalPathNodelink = previous; }
 
-    // The Node on the same object (null when it has none).
+    // The Node on the same object (null when it has none); remembered after the first look-up.
     Node* GetNode() const;
 
     void Destroyed() override;
@@ -53,6 +53,7 @@ private:
     int _id = 0;
     int _nodeDistanceToSource = 0;
     Ref<NodeLink> _previousOptimalPathNodelink;
+    mutable Ref<Node> _node;
 };
 
 }  // namespace tako

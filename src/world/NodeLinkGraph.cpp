@@ -155,9 +155,15 @@ NodePathStack NodeLinkGraph::Dijkstra(const std::vector<Ref<NodeLink>>& nodelink
                 if (v == nullptr || v->IsTravelled()) {
                     continue;
                 }
+                // The step test only adds to the cost: when even a valid step would not improve v, its answer
+                // cannot matter (it has no side effects), so the casts are skipped.
+                const int base = priority + u->NodeDistanceToSource();
+                if (base >= v->NodeDistanceToSource()) {
+                    continue;
+                }
                 SceneObject& vObject = v->Owner();
                 const int stepCost = ValidStep(uObject, vObject, uNode, v->GetNode()) ? 0 : kInvalidStepCost;
-                const int cost = priority + stepCost + u->NodeDistanceToSource();
+                const int cost = base + stepCost;
                 if (cost < v->NodeDistanceToSource()) {
                     v->SetNodeDistanceToSource(cost);
                     v->SetPreviousOptimalPathNodeLink(u);
