@@ -55,7 +55,7 @@ protected:
     std::vector<Ran> _ran;
 };
 
-using Names = std::vector<std::string>;
+using List = std::vector<std::string>;
 
 TEST_F(SequenceTest, RunnersFindTheScenesSequencer) {
     EXPECT_EQ(_first->Sequencer(), _sequencer);
@@ -70,25 +70,25 @@ TEST_F(SequenceTest, ContinueWaitAndLockDecideWhatRunsNext) {
     _first->QueueSequence(Step("E"), true);
 
     _first->StartSequence();
-    EXPECT_EQ(Names(), (Names{"A", "B"}));
+    EXPECT_EQ(Names(), (List{"A", "B"}));
     EXPECT_TRUE(_sequencer->Lock());
 
     EngineScope::Frames(31);
-    EXPECT_EQ(Names(), (Names{"A", "B"}));
+    EXPECT_EQ(Names(), (List{"A", "B"}));
     EngineScope::Frames(1);  // 1 s
-    EXPECT_EQ(Names(), (Names{"A", "B", "C", "D"}));
+    EXPECT_EQ(Names(), (List{"A", "B", "C", "D"}));
     EXPECT_NEAR(TimeOf("C") - TimeOf("B"), 1.0f, 1e-4f);
     EXPECT_EQ(TimeOf("D"), TimeOf("C"));
 
     // D locked the queue: frames and further starts leave E queued.
     EngineScope::Frames(100);
     _first->StartSequence();
-    EXPECT_EQ(Names(), (Names{"A", "B", "C", "D"}));
+    EXPECT_EQ(Names(), (List{"A", "B", "C", "D"}));
     EXPECT_TRUE(_sequencer->Lock());
     EXPECT_EQ(_sequencer->SequenceQueue().size(), 1u);
 
     _second->ContinueSequence();
-    EXPECT_EQ(Names(), (Names{"A", "B", "C", "D", "E"}));
+    EXPECT_EQ(Names(), (List{"A", "B", "C", "D", "E"}));
     EXPECT_FALSE(_sequencer->Lock());
     EXPECT_TRUE(_sequencer->SequenceQueue().empty());
 }
@@ -119,11 +119,11 @@ TEST_F(SequenceTest, StartingAgainDuringAWaitDoesNotRunTheNextEntryEarly) {
     EngineScope::Frames(5);
     _first->StartSequence();
     _second->StartSequence();
-    EXPECT_EQ(Names(), (Names{"A"}));
+    EXPECT_EQ(Names(), (List{"A"}));
     EngineScope::Frames(10);
-    EXPECT_EQ(Names(), (Names{"A"}));
+    EXPECT_EQ(Names(), (List{"A"}));
     EngineScope::Frames(1);
-    EXPECT_EQ(Names(), (Names{"A", "B"}));
+    EXPECT_EQ(Names(), (List{"A", "B"}));
     EXPECT_NEAR(TimeOf("B") - TimeOf("A"), 0.5f, 1e-4f);
 }
 
@@ -137,7 +137,7 @@ TEST_F(SequenceTest, ResetDuringAWaitCancelsItAndEmptiesTheQueue) {
 
     EngineScope::Frames(50);
     _first->StartSequence();
-    EXPECT_EQ(Names(), (Names{"A"}));
+    EXPECT_EQ(Names(), (List{"A"}));
 }
 
 TEST_F(SequenceTest, TwoRunnersShareOneQueueInQueuingOrder) {
@@ -147,15 +147,15 @@ TEST_F(SequenceTest, TwoRunnersShareOneQueueInQueuingOrder) {
 
     // The second runner's start runs the first runner's step: there is one queue.
     _second->StartSequence();
-    EXPECT_EQ(Names(), (Names{"first 1"}));
+    EXPECT_EQ(Names(), (List{"first 1"}));
 
     // Queued while locked: waits behind the others.
     _second->QueueSequence(Step("second 2"), true);
     _second->StartSequence();
-    EXPECT_EQ(Names(), (Names{"first 1"}));
+    EXPECT_EQ(Names(), (List{"first 1"}));
 
     _first->ContinueSequence();
-    EXPECT_EQ(Names(), (Names{"first 1", "second 1", "first 2", "second 2"}));
+    EXPECT_EQ(Names(), (List{"first 1", "second 1", "first 2", "second 2"}));
 }
 
 TEST_F(SequenceTest, StepsQueuedByARunningStepJoinTheSameChain) {
@@ -167,7 +167,7 @@ TEST_F(SequenceTest, StepsQueuedByARunningStepJoinTheSameChain) {
         true);
     _first->QueueSequence(Step("queued before"), true);
     _first->StartSequence();
-    EXPECT_EQ(Names(), (Names{"outer", "queued before", "added"}));
+    EXPECT_EQ(Names(), (List{"outer", "queued before", "added"}));
     EXPECT_TRUE(_sequencer->SequenceQueue().empty());
 }
 
@@ -178,7 +178,7 @@ TEST_F(SequenceTest, AStepThatContinuesTheQueueBeforeItsLockStillEndsLocked) {
     _first->QueueSequence(Step("inner"), true);
     _first->QueueSequence(Step("after"), true);
     _first->StartSequence();
-    EXPECT_EQ(Names(), (Names{"inner", "after"}));
+    EXPECT_EQ(Names(), (List{"inner", "after"}));
     EXPECT_TRUE(_sequencer->Lock());
 }
 
@@ -187,12 +187,12 @@ TEST_F(SequenceTest, AThrowingStepStopsTheChainAndLeavesTheRestQueued) {
     _first->QueueSequence([]() { throw std::runtime_error("step failed"); }, false);
     _first->QueueSequence(Step("C"), true);
     EXPECT_THROW(_first->StartSequence(), std::runtime_error);
-    EXPECT_EQ(Names(), (Names{"A"}));
+    EXPECT_EQ(Names(), (List{"A"}));
     EXPECT_FALSE(_sequencer->Lock());
     EXPECT_EQ(_sequencer->SequenceQueue().size(), 1u);
 
     _first->StartSequence();
-    EXPECT_EQ(Names(), (Names{"A", "C"}));
+    EXPECT_EQ(Names(), (List{"A", "C"}));
 }
 
 TEST_F(SequenceTest, EmptyQueueAndEmptyStepsAreHarmless) {
@@ -203,16 +203,16 @@ TEST_F(SequenceTest, EmptyQueueAndEmptyStepsAreHarmless) {
     _first->QueueSequence(SequenceAction{}, true);
     _first->QueueSequence(Step("after empty"), true);
     _first->StartSequence();
-    EXPECT_EQ(Names(), (Names{"after empty"}));
+    EXPECT_EQ(Names(), (List{"after empty"}));
 }
 
 TEST_F(SequenceTest, AnimationEventsContinueTheQueueByName) {
     _first->QueueSequence(Step("A"), false);
     _first->QueueSequence(Step("B"), true);
     _first->StartSequence();
-    ASSERT_EQ(Names(), (Names{"A"}));
+    ASSERT_EQ(Names(), (List{"A"}));
     EXPECT_TRUE(MethodRegistry::Invoke(*_second, "ContinueSequence"));
-    EXPECT_EQ(Names(), (Names{"A", "B"}));
+    EXPECT_EQ(Names(), (List{"A", "B"}));
 }
 
 TEST_F(SequenceTest, WaitAloneContinuesAfterItsTime) {
@@ -221,9 +221,9 @@ TEST_F(SequenceTest, WaitAloneContinuesAfterItsTime) {
     _first->StartSequence();
     _second->wait(0.125f);
     EngineScope::Frames(3);
-    EXPECT_EQ(Names(), (Names{"A"}));
+    EXPECT_EQ(Names(), (List{"A"}));
     EngineScope::Frames(1);
-    EXPECT_EQ(Names(), (Names{"A", "B"}));
+    EXPECT_EQ(Names(), (List{"A", "B"}));
 }
 
 TEST_F(SequenceTest, AWaitOnARunnerThatCannotHostItDoesNotHoldTheQueue) {
@@ -231,7 +231,7 @@ TEST_F(SequenceTest, AWaitOnARunnerThatCannotHostItDoesNotHoldTheQueue) {
     _first->QueueSequence(Step("B"), true);
     _second->Owner().SetActive(false);
     _first->StartSequence();
-    EXPECT_EQ(Names(), (Names{"A", "B"}));
+    EXPECT_EQ(Names(), (List{"A", "B"}));
     EXPECT_FALSE(_sequencer->Lock());
 }
 
@@ -241,10 +241,10 @@ TEST_F(SequenceTest, DeactivatingTheWaitingRunnerLeavesTheQueueLockedUntilContin
     _first->StartSequence();
     _second->Owner().SetActive(false);  // its wait stops with it
     EngineScope::Frames(50);
-    EXPECT_EQ(Names(), (Names{"A"}));
+    EXPECT_EQ(Names(), (List{"A"}));
     EXPECT_TRUE(_sequencer->Lock());
     _first->ContinueSequence();
-    EXPECT_EQ(Names(), (Names{"A", "B"}));
+    EXPECT_EQ(Names(), (List{"A", "B"}));
 }
 
 TEST(SequenceRunnerWithoutSequencer, ReportsTheMissingQueue) {
