@@ -7,12 +7,12 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
-#include "platform/core/TypeInfo.h"
 #include "platform/math/MathUtil.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
+#include "player/ComponentByType.h"
 #include "player/ITappable.h"
 #include "player/Slider.h"
 #include "player/SliderPlane.h"
@@ -23,23 +23,6 @@ namespace {
 
 constexpr float kLocationRayLength = 999.0f;
 
-// The first component of `object` whose registered type is `typeName` or derives from it. The friend and cage
-// types live in a later module; finding them by name keeps this one free of it, and a type that is not
-// registered simply matches nothing.
-Component* ComponentOfType(const SceneObject& object, std::string_view typeName) {
-    const TypeInfo* type = TypeRegistry::Find(typeName);
-    if (type == nullptr) {
-        return nullptr;
-    }
-    for (int i = 0; i < object.ComponentCount(); ++i) {
-        Component& c = object.ComponentAt(i);
-        if (!c.IsDestroyed() && c.GetTypeInfo().IsA(*type)) {
-            return &c;
-        }
-    }
-    return nullptr;
-}
-
 bool IsTappableComponent(Component* component) {
     const ITappable* tappable = dynamic_cast<ITappable*>(component);
     return tappable != nullptr && tappable->IsTappable();
@@ -49,13 +32,13 @@ bool IsTappableComponent(Component* component) {
 // object. Null when the hit gives no priority.
 SceneObject* PriorityCandidate(SceneObject& hitObject) {
     for (std::string_view friendType : {"TeleportFriend", "CageLizerdFriend", "ConductorFriend"}) {
-        if (IsTappableComponent(ComponentOfType(hitObject, friendType))) {
+        if (IsTappableComponent(ComponentByType(hitObject, friendType))) {
             return &hitObject;
         }
     }
     Component* cage = nullptr;
     hitObject.VisitSubtree(false, [&cage](const SceneObject& o) {
-        cage = ComponentOfType(o, "CageTap");
+        cage = ComponentByType(o, "CageTap");
         return cage == nullptr;
     });
     if (IsTappableComponent(cage)) {
@@ -81,8 +64,9 @@ void PlayerInput::Fields(FieldList<PlayerInput>& f) {
 }
 
 void PlayerInput::Created() {
+    // Found by its registered type: the level module is built on this one.
     if (SceneObject* level = SceneObject::Find("GameLevelManager")) {
-        _gameSceneController = level->GetComponent<GameLevelManager>();
+        _gameSceneController = static_cast<GameLevelManager*>(ComponentByType(*level, "GameLevelManager"));
     }
     if (Transform* child = GetTransform().Find("Slider")) {
         _slider = child->GetComponent<tako::Slider>();
@@ -121,18 +105,24 @@ void PlayerInput::onTapEnd() {
     _tapObservers.Notify([](ITapObserver& o) { o.OnNotifyTapEnd(); });
 }
 
-SceneObject* PlayerInput::FindTapCandidate(Vec3 pointerPosition) const {
+SliderPlane* PlayerInput::LocationPlaneAt(Vec3 pointerPosition) const {
     const Camera* camera = MainCamera();
     if (camera == nullptr) {
         return nullptr;
     }
     const Ray ray = camera->ScreenPointToRay(pointerPosition);
     const auto location = Physics::Raycast(ray.origin, ray.direction, kLocationRayLength, LocationLayer);
-    const SliderPlane* plane = location ? location->collider->GetComponent<SliderPlane>() : nullptr;
+    const Collider* collider = location ? location->collider.Get() : nullptr;
+    return collider != nullptr ? collider->GetComponent<SliderPlane>() : nullptr;
+}
+
+SceneObject* PlayerInput::FindTapCandidate(Vec3 pointerPosition) const {
+    const SliderPlane* plane = LocationPlaneAt(pointerPosition);
     if (plane == nullptr) {
         // No face under the pointer: nothing to select.
         return nullptr;
     }
+    const Ray ray = MainCamera()->ScreenPointToRay(pointerPosition);
     const bool inside = plane->Location() == PlayerSelection::INSIDE_PLUM;
     const float min = inside ? MIN_INSIDE_DISTANCE : MIN_OUTSIDE_DISTANCE;
     const float max = inside ? MAX_INSIDE_DISTANCE : MAX_OUTSIDE_DISTANCE;

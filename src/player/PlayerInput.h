@@ -18,6 +18,7 @@ class Camera;
 class GameLevelManager;
 class SceneObject;
 class Slider;
+class SliderPlane;
 
 // The level's input front on the scene object "InputManager": turns pointer input into presses, swipes and
 // pinches and broadcasts them to the registered observers, owns the gates that switch each gesture off, and
@@ -86,6 +87,8 @@ public:
     const std::vector<Ref<SceneObject>>& CurrentTouchedList() const { return _currentTouchedList; }
     // The level manager's main camera, else the platform's main camera.
     Camera* MainCamera() const;
+    // The slider face that the location ray (999 units against LocationLayer) meets under the pointer, or null.
+    SliderPlane* LocationPlaneAt(Vec3 pointerPosition) const;
 
     // --- observers ---
     void AddObserver(ISwippableObserver& observer) override { _observers.Add(observer); }

@@ -3,11 +3,9 @@
 #include "platform/core/ExecutionOrder.h"
 #include "platform/core/TypeInfo.h"
 #include "player/KeyboardInput.h"
-#include "player/MechanicManager.h"
 #include "player/PlayerInput.h"
 #include "player/Slider.h"
 #include "player/SliderPlane.h"
-#include "player/Tako.h"
 #include "player/TouchInput.h"
 
 namespace tako {
@@ -18,8 +16,6 @@ void RegisterPlayerTypes() {
     TypeRegistry::Register<KeyboardInput>();
     TypeRegistry::Register<Slider>();
     TypeRegistry::Register<SliderPlane>();
-    TypeRegistry::Register<MechanicManager>();
-    TypeRegistry::Register<Tako>();
     // The input starts first, so that the slider is the first swipe and tap observer and every other observer
     // reads the slider's state after it has reacted.
     ExecutionOrder::Set("PlayerInput", -60);

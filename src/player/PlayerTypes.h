@@ -2,7 +2,7 @@
 
 namespace tako {
 
-// Registers the player module's component types (so that scene files can name them) and the input's execution
+// Registers the input and slider component types (so that scene files can name them) and the input's execution
 // order. Safe to call more than once.
 void RegisterPlayerTypes();
 
