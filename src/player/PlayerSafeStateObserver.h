@@ -20,10 +20,11 @@ class PlayerSafeStateObserver : public Component, public Ostrel::ObserverPattern
 public:
     using Action = std::function<void(MechanicManager&)>;
 
-    // Finds the subject on "MechanicManager" (a missing one is reported).
+    // Finds the subject on "MechanicManager" unless one is set.
     void Created() override;
 
-    // Appends the two actions and registers at the subject again (so a second call is notified twice).
+    // Appends the two actions and registers at the subject again (so a second call is notified twice). Without
+    // a subject the actions are kept and a warning is logged.
     void Subscribe(Action saveMethod, Action loadMethod);
     // Runs the save actions in the order added.
     void OnNotify(MechanicManager& entity) override;

@@ -17,7 +17,8 @@ class PlayerSafeStateSubject : public Component,
     TAKO_COMPONENT(PlayerSafeStateSubject, Component)
 
 public:
-    const std::vector<PlayerSafeStateObserver*>& Observers() const override { return _live; }
+    // The live observers, in registration order.
+    const std::vector<PlayerSafeStateObserver*>& Observers() const override;
     void SetObservers(std::vector<PlayerSafeStateObserver*> observers) override;
     void AddObserver(PlayerSafeStateObserver& observer) override;
     // Takes the first entry of that observer out.

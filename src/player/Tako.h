@@ -249,3 +249,11 @@ protected:
 };
 
 }  // namespace tako
+
+namespace tako {
+
+// Registers the character, pivot and safe-state component types (so that scene files can name them). Safe to
+// call more than once.
+void RegisterTakoTypes();
+
+}  // namespace tako
