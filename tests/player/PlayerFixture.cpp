@@ -112,10 +112,8 @@ void PlayerFixture::BuildFrame(const FrameOptions& options) {
 
     SceneObject& mechanicObject = SceneObject::Create("MechanicManager");
     _mechanic = &mechanicObject.AddComponent<MechanicManager>();
-    SceneObject& levelObject = SceneObject::Create("GameLevelManager");
-    _level = &levelObject.AddComponent<GameLevelManager>();
-    _level->SetMainCamera(_camera);
-    _level->SetMechanicManager(_mechanic);
+    // No level manager: the input then takes the platform's main camera and the slider the scene's
+    // "MechanicManager".
 
     // Built inactive so that the authored fields are in place before the components are created.
     SceneObject& input = SceneObject::Create("InputManager");
@@ -177,7 +175,6 @@ void PlayerFixture::BuildFrame(const FrameOptions& options) {
     SetField(*_slider, "_cubeLengthInWorldUnits", options.cubeLength);
     SetField(*_slider, "_sliderPlane", faces);
     SetField(*_slider, "_sliderPoints", points);
-    _level->SetSlider(_slider);
 
     input.SetActive(true);
     if (options.source == Source::Both) {
@@ -187,7 +184,6 @@ void PlayerFixture::BuildFrame(const FrameOptions& options) {
             }
         }
     }
-    _level->SetPlayerInput(_input);
 }
 
 Vec3 PlayerFixture::OnPressRay(Vec2 screen, float depth) const {

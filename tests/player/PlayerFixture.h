@@ -100,7 +100,7 @@ struct FrameOptions {
 };
 
 // The level's input frame built in code, as a level scene lays it out: "Camera/Main" (orthographic, rotation
-// (35.264, 45, 0)), "GameLevelManager", "MechanicManager", and "InputManager" (camera rest pose, 80 ahead)
+// (35.264, 45, 0)), "MechanicManager", and "InputManager" (camera rest pose, 80 ahead)
 // with its corner and centre markers and the child "Slider" with four faces (F0, F2 inside; F1, F3 outside),
 // four markers on the box's vertical edges and the swipe-angle references "Front/LeftCorner" and
 // "Front/RightCorner". Screen 1280x720.
@@ -132,7 +132,6 @@ protected:
     static Vec2 Centre() { return {640.0f, 360.0f}; }
 
     Camera* _camera = nullptr;
-    GameLevelManager* _level = nullptr;
     MechanicManager* _mechanic = nullptr;
     SceneObject* _inputObject = nullptr;
     PlayerInput* _input = nullptr;

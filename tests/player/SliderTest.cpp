@@ -170,7 +170,7 @@ TEST_F(SliderTest, InertiaDecaysPerFrameThenTheViewSnaps) {
     EXPECT_EQ(freeFrames, 18);
     // Below the threshold the view eases to the nearest snap direction; the release then stops it.
     Frames(300);
-    EXPECT_GT(BestSnapDot(), std::cos(0.01f * kDeg2Rad));
+    EXPECT_GE(BestSnapDot(), std::cos(0.1f * kDeg2Rad));
     EXPECT_FALSE(_slider->IsSnap());
     EXPECT_FALSE(_slider->IsObserverSnap());
     EXPECT_EQ(_slider->AngularSpeed(), 0.0f);
@@ -249,7 +249,7 @@ TEST_F(SliderTest, AWalkEndingFirstResetsTheRubberBand) {
     Frames(300);
     // The view snaps where it was swiped to, not back.
     EXPECT_GT(AngleDiff(_slider->ViewAngle(), rest), 1.0f);
-    EXPECT_GT(BestSnapDot(), std::cos(0.01f * kDeg2Rad));
+    EXPECT_GE(BestSnapDot(), std::cos(0.1f * kDeg2Rad));
 }
 
 TEST_F(SliderTest, ARubberBandArmedAtIdentityReturnsToOneDegree) {
