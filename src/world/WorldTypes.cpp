@@ -1,5 +1,6 @@
 #include "world/WorldTypes.h"
 
+#include "platform/core/Assets.h"
 #include "platform/core/ExecutionOrder.h"
 #include "platform/core/TypeInfo.h"
 #include "world/Cube.h"
@@ -7,6 +8,7 @@
 #include "world/DrawCallOptimizer.h"
 #include "world/LevelAsset.h"
 #include "world/Node.h"
+#include "world/NodeEffectorAsset.h"
 #include "world/NodeLink.h"
 #include "world/Obscurable.h"
 #include "world/OneMaterialMan.h"
@@ -30,6 +32,9 @@ void RegisterWorldTypes() {
     TypeRegistry::Register<QuadShadow>();
     // Wall pieces settle before the cube managers build their worlds.
     ExecutionOrder::Set("WallLink", -50);
+    Assets::SetLoader(".effector.json", [](const std::string& path) -> std::unique_ptr<Asset> {
+        return LoadNodeEffectorAsset(path);
+    });
     // World set-up and "every marker hidden" come before anything displays nodes.
     ExecutionOrder::Set("CubeManager", -40);
 }

@@ -182,7 +182,7 @@ TEST_F(NodeBehaviour, AnEffectorRunsOnceTheCharacterStandsUpright) {
     node.SetEffectorSO(&effector);
     SceneObject& mesh = SceneObject::Create("Mesh", &OutsideTako().Owner());
     OutsideTako().SetMeshPivot(&mesh);
-    OutsideTako().SetUpwardDirection({-1.0f, 0.0f, 0.0f});  // body still standing on +y
+    OutsideTako().SetCurrentNode(&_world->At("WallX(0,1,0)"));  // upward -x; the body still stands on +y
 
     EXPECT_TRUE(node.ExecuteNodeEffector(Mechanic()));
     EXPECT_TRUE(Mechanic().LevelCompleted());
@@ -202,7 +202,7 @@ TEST_F(NodeBehaviour, AnUprightCharacterRunsTheEffectorAtOnce) {
     Node& node = Front();
     CountingEffector& effector = Counting();
     node.SetEffectorSO(&effector);
-    OutsideTako().SetUpwardDirection({0.0f, 1.0f, 0.0f});
+    OutsideTako().SetCurrentNode(&node);  // a ground node: upward +y, as the body stands
     EXPECT_TRUE(node.ExecuteNodeEffector(Mechanic()));
     EXPECT_EQ(effector.runs, 1);
 }
