@@ -502,6 +502,10 @@ TEST_F(CubeManagerTest, AGroupOfTwoMovesRelinksOnceAfterTheSecondCubeArrives) {
     manager.MovableCubes() = {Ref<Cube>(&near), Ref<Cube>(&far)};
     TheSlider().SetCanSwipe(false);
     Mechanic().SetTakoSwippable(false);
+    NodeEffectorSO& other = Effector("Other");
+    world.At("WallZ(0,0,0)").SetEffectorSO(&other);
+    world.At("WallZ(4,0,0)").SetEffectorSO(&other);
+    world.At("WallZ(4,0,0)").SetIsEffectorManuallyModified(true);
 
     manager.SetCubesMovedCount(2);
     manager.Move(0, OutsideCell(1, 0, 0), 10.0f);  // arrives first
@@ -516,6 +520,7 @@ TEST_F(CubeManagerTest, AGroupOfTwoMovesRelinksOnceAfterTheSecondCubeArrives) {
     EXPECT_FALSE(TheSlider().CanSwipe());
     EXPECT_FALSE(Mechanic().IsTakoSwippable());
     EXPECT_EQ(LinkNames(world.At("Top(0,0,0)")), std::vector<std::string>{}) << "not relinked yet";
+    EXPECT_EQ(world.At("WallZ(0,0,0)").EffectorSO(), &other);
     // The moved cube's walk-side pieces are cast again on arrival: its -x piece now meets the neighbour's.
     SceneObject* sideX = near.Walls().front().Get();
     ASSERT_EQ(sideX->Name(), "SideWallX");
@@ -532,6 +537,9 @@ TEST_F(CubeManagerTest, AGroupOfTwoMovesRelinksOnceAfterTheSecondCubeArrives) {
     EXPECT_TRUE(Mechanic().IsTakoSwippable());
     EXPECT_EQ(LinkNames(world.At("Top(0,0,0)")), (std::vector<std::string>{"Top(2,0,0)"}));
     EXPECT_EQ(ShownNames(manager), (std::vector<std::string>{"Top(0,0,0)", "Top(2,0,0)"}));
+    // Side-face nodes get the level's default effector again, unless a level element placed theirs.
+    EXPECT_EQ(world.At("WallZ(0,0,0)").EffectorSO(), &EmptyEffector());
+    EXPECT_EQ(world.At("WallZ(4,0,0)").EffectorSO(), &other);
 }
 
 TEST_F(CubeManagerTest, AGroupMissingAMoveNeverRelinks) {
@@ -574,6 +582,32 @@ TEST_F(CubeManagerTest, ANodeUncoveredByAMoveStaysInactive) {
         EXPECT_FALSE(IsLive(world.At(uncovered))) << uncovered;
         EXPECT_FALSE(Shown(world.At(uncovered))) << uncovered;
         EXPECT_TRUE(LinkNames(world.At(uncovered)).empty()) << uncovered;
+    }
+}
+
+TEST_F(CubeManagerTest, ALiveNodeCoveredByAMoveIsSwitchedOffUntilADisplayOperationBringsItBack) {
+    // The cube (0,1,0) moves to (1,1,0), in front of the cube (2,0,1).
+    BuiltWorld& world = BuildOutside(Grid({{"..", "..#"}, {"#"}}));
+    CubeManager& manager = StartWorld(world);
+    ASSERT_EQ(manager.NodeLinks().size(), 8u);
+    Mechanic().SetCurrentSelected(&InsideTako().Owner());  // the other world's character: no display after
+    manager.MovableCubes().emplace_back(&world.CubeAt(1));
+    ASSERT_EQ(world.CubeAt(1).Owner().Name(), "Cube(0,1,0)");
+    manager.SetCubesMovedCount(1);
+    manager.Move(0, OutsideCell(1, 1, 0), 50.0f);
+    Frames(60);
+    ASSERT_EQ(manager.CubesMovedCount(), 0);
+
+    const char* covered[] = {"Top(2,0,1)", "WallX(2,0,1)", "WallZ(2,0,1)", "Corner(2,0,1)"};
+    for (const char* name : covered) {
+        EXPECT_FALSE(IsLive(world.At(name))) << name;
+    }
+    EXPECT_TRUE(IsLive(world.At("Top(0,1,0)")));
+    EXPECT_EQ(manager.NodeLinks().size(), 8u) << "the live-node set itself is kept";
+
+    manager.EnableAllActiveNodes();
+    for (const char* name : covered) {
+        EXPECT_TRUE(IsLive(world.At(name))) << name;
     }
 }
 
