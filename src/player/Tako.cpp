@@ -172,30 +172,37 @@ void Tako::StartInit(MechanicManager& mechanicManager, Tako* other) {
 
 Node* Tako::GetCurrentNode() const {
     PlayerPivotPoint* pivot = _pivotPointSensor.Get();
-    return pivot != nullptr ? pivot->CurrentCollidedNode() : nullptr;
+    return pivot != nullptr ? pivot->CurrentCollidedNode() : _assignedCurrentNode.Get();
 }
 
 Node* Tako::GetPreviousNode() const {
     const PlayerPivotPoint* pivot = _pivotPointSensor.Get();
-    return pivot != nullptr ? pivot->PreviousCollidedNode() : nullptr;
+    return pivot != nullptr ? pivot->PreviousCollidedNode() : _assignedPreviousNode.Get();
 }
 
 void Tako::ReassignCurrentCollidedNode(Ref<Node> node) {
     if (PlayerPivotPoint* pivot = _pivotPointSensor.Get()) {
         pivot->SetPreviousCollidedNode(pivot->CurrentCollidedNode());
         pivot->SetCurrentCollidedNode(node);
+    } else {
+        _assignedPreviousNode = _assignedCurrentNode;
+        _assignedCurrentNode = node;
     }
 }
 
 void Tako::SetCurrentNode(Ref<Node> node) {
     if (PlayerPivotPoint* pivot = _pivotPointSensor.Get()) {
         pivot->SetCurrentCollidedNode(node);
+    } else {
+        _assignedCurrentNode = node;
     }
 }
 
 void Tako::SetPreviousNode(Ref<Node> node) {
     if (PlayerPivotPoint* pivot = _pivotPointSensor.Get()) {
         pivot->SetPreviousCollidedNode(node);
+    } else {
+        _assignedPreviousNode = node;
     }
 }
 

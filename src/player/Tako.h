@@ -108,7 +108,8 @@ public:
     // A trigger on every animator of the character.
     void PlayAnimation(std::string_view name);
 
-    // --- places a character by hand (tools, tests): writes the pivot's nodes ---
+    // --- places a character by hand (tools, tests): writes the pivot's nodes; a character without a pivot
+    // sensor keeps the nodes it is given ---
     void SetCurrentNode(Ref<Node> node);
     void SetPreviousNode(Ref<Node> node);
 
@@ -225,6 +226,9 @@ protected:
     bool _canWalk = true;
     Ref<Transform> _pivotPoint;
     Ref<PlayerPivotPoint> _pivotPointSensor;
+    // The nodes of a character without a pivot sensor.
+    Ref<Node> _assignedCurrentNode;
+    Ref<Node> _assignedPreviousNode;
     static inline int _nodesWalked = 0;
     Ref<Transform> _mesh;
     Ref<Transform> _meshPivot;
