@@ -1,11 +1,15 @@
 #include "app/PlatformRuntime.h"
 
+#include "app/facts/GameFacts.h"
+#include "level/LevelTypes.h"
 #include "save/PersistentDataManager.h"
 
 namespace tako {
 
 void InstallGameModules() {
   Ostrel::SceneManagement::RegisterSaveTypes();
+  RegisterLevelTypes();
+  RegisterLevelFacts();
 }
 
 }  // namespace tako

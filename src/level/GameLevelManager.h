@@ -89,6 +89,8 @@ public:
     bool StartAfterScreenWipe() const { return _startAfterScreenWipe; }
     void SetStartAfterScreenWipe(bool start) { _startAfterScreenWipe = start; }
     bool EnableInputLogger() const { return _enableInputLogger; }
+    // Read when created: set it before the object is activated.
+    void SetEnableInputLogger(bool enable) { _enableInputLogger = enable; }
 
     // The inside member while the selected character is in the inside world, else the outside one.
     bool IsInsideSelected() const {

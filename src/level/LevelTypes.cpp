@@ -3,7 +3,9 @@
 #include "level/ActionSequenceRunner.h"
 #include "level/ActionSequencer.h"
 #include "level/GameLevelManager.h"
+#include "level/LevelComplete.h"
 #include "level/LevelData.h"
+#include "level/LightBeam.h"
 #include "platform/core/ExecutionOrder.h"
 #include "platform/core/MethodRegistry.h"
 #include "platform/core/TypeInfo.h"
@@ -17,6 +19,8 @@ void RegisterLevelTypes() {
     TypeRegistry::Register<ActionSequenceRunner>();
     TypeRegistry::Register<LevelData>();
     TypeRegistry::Register<GameLevelManager>();
+    TypeRegistry::Register<LevelComplete>();
+    TypeRegistry::Register<LightBeam>();
 
     // Records are loaded before any level component reads them; the opening remembers the input gates before
     // the start point closes them.

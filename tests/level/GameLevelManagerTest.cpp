@@ -9,7 +9,9 @@
 #include "level/ActionSequenceRunner.h"
 #include "level/ActionSequencer.h"
 #include "level/GameLevelManager.h"
+#include "level/LevelComplete.h"
 #include "level/LevelData.h"
+#include "level/LightBeam.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/core/Engine.h"
@@ -21,6 +23,8 @@
 #include "platform/services/CloudServices.h"
 #include "platform/services/FakeCloudService.h"
 #include "platform/services/System.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
 #include "player/KeyboardInput.h"
 #include "player/MechanicManager.h"
 #include "player/Slider.h"
@@ -539,6 +543,84 @@ TEST_F(LevelTest, TheCurrentLevelIndexOnlyRises) {
     EXPECT_EQ(_level->CurrentLevelIndex(), 2);
     _level->SetCurrentLevelIndex(4);
     EXPECT_EQ(_level->CurrentLevelIndex(), 4);
+}
+
+// --- level-complete screen ---
+
+std::shared_ptr<AnimatorController> StatesController(const std::vector<std::string>& states,
+                                                    const std::vector<std::string>& triggers = {}) {
+    auto controller = std::make_shared<AnimatorController>("States");
+    for (const std::string& trigger : triggers) {
+        controller->AddParameter({trigger, AnimatorParameterKind::Trigger});
+    }
+    controller->SetDefaultState(controller->AddState({"Idle"}));
+    for (const std::string& state : states) {
+        controller->AddState({state});
+    }
+    return controller;
+}
+
+TEST_F(LevelTest, TheCompleteScreenPlaysItsStepsAndItsNextButtonGoesOn) {
+    std::shared_ptr<SavedData> progress = MakeProgress(2);
+    progress->IntegerDictionary.Add("LevelState", 1);
+    LevelComplete* screen = nullptr;
+    std::vector<Animator*> beams;
+    Animator* doorSet = nullptr;
+    Animator* next = nullptr;
+    Animator* takoAnimator = nullptr;
+    Scenes::Register("Level002", [&]() {
+        BuildLevel();
+        SceneObject& object = SceneObject::Create("LevelComplete", SceneObject::Find("UIManager"));
+        object.AddComponent<CanvasGroup>();
+        object.AddComponent<Animator>().SetController(StatesController({"OnLevelCompleteScreenFader001"}));
+        SceneObject& nextObject = SceneObject::Create("Next", &object);
+        nextObject.AddComponent<Button>().SetInteractable(false);
+        next = &nextObject.AddComponent<Animator>();
+        next->SetController(StatesController({"OnLevelCompleteNext001"}));
+        SceneObject& doorObject = SceneObject::Create("DoorSet", &object);
+        doorSet = &doorObject.AddComponent<Animator>();
+        doorSet->SetController(StatesController({"OnLevelCompleteShowDoor001", "OnLevelCompleteOpenDoor001"}));
+        SceneObject& lights = SceneObject::Create("Lights", &doorObject);
+        for (int i = 0; i < 3; ++i) {
+            SceneObject& beam = SceneObject::Create("Beam" + std::to_string(i), &lights);
+            beam.AddComponent<LightBeam>();
+            beams.push_back(&beam.AddComponent<Animator>());
+            beams.back()->SetController(StatesController({"Unlock"}));
+        }
+        screen = &object.AddComponent<LevelComplete>();
+        takoAnimator = &SceneObject::Create("Body", _insideTako).AddComponent<Animator>();
+        takoAnimator->SetController(StatesController({}, {"exitLevel", "exitButtonLevel"}));
+    });
+    Boot();
+    EXPECT_EQ(screen->Stage(), 1);
+    EXPECT_EQ(screen->GetComponent<CanvasGroup>()->Alpha(), 0.0f);
+    EXPECT_FALSE(screen->GetComponent<CanvasGroup>()->BlocksRaycasts());
+    EXPECT_EQ(screen->DoorLightBeams().size(), 3u);
+
+    EngineScope::Frames(12);  // opening done
+    screen->Enable();
+    screen->ShowDoor();
+    screen->SetLightBeam();
+    screen->ShowLevelEnd();
+    EngineScope::Frames(1);
+    EXPECT_TRUE(screen->GetComponent<CanvasGroup>()->BlocksRaycasts());
+    EXPECT_TRUE(screen->GetComponent<Animator>()->IsInState("OnLevelCompleteScreenFader001"));
+    EXPECT_TRUE(doorSet->IsInState("OnLevelCompleteShowDoor001"));
+    EXPECT_TRUE(beams[1]->IsInState("Unlock"));
+    EXPECT_FALSE(beams[0]->IsInState("Unlock"));
+    EXPECT_TRUE(next->IsInState("OnLevelCompleteNext001"));
+    Button* button = screen->Next()->GetComponent<Button>();
+    EXPECT_TRUE(button->Interactable());
+
+    _mechanic->SetCurrentSelected(_insideTako);
+    screen->Initialize(*_level);
+    _level->UnlockNextLevel();
+    takoAnimator->SetTrigger("exitLevel");
+    button->Click();
+    EXPECT_TRUE(takoAnimator->Machine().IsTriggerSet("exitButtonLevel"));
+    EXPECT_FALSE(takoAnimator->Machine().IsTriggerSet("exitLevel"));
+    EngineScope::Frames(25);
+    EXPECT_NE(SceneObject::Find("NextLevelMarker"), nullptr);
 }
 
 }  // namespace

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "platform/core/Component.h"
+
+namespace tako {
+
+// Marks a light beam of the level-complete screen's door set.
+class LightBeam : public Component {
+    TAKO_COMPONENT(LightBeam, Component)
+};
+
+}  // namespace tako
