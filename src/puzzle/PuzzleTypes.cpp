@@ -1,0 +1,34 @@
+#include "puzzle/PuzzleTypes.h"
+
+#include "audio/SoundEvent.h"
+#include "audio/SoundEvent_PlaySliderBGM.h"
+#include "audio/SoundEvent_PlaySound.h"
+#include "camera/CameraTypes.h"
+#include "platform/core/ExecutionOrder.h"
+#include "platform/core/TypeInfo.h"
+#include "player/MechanicManager.h"
+#include "puzzle/DeathPlane.h"
+#include "puzzle/EndButton.h"
+#include "puzzle/Endpoint.h"
+#include "puzzle/StartPoint.h"
+
+namespace tako {
+
+void RegisterPuzzleTypes() {
+    RegisterCameraTypes();
+    TypeRegistry::Register<MechanicManager>();
+    TypeRegistry::Register<StartPoint>();
+    TypeRegistry::Register<EndButton>();
+    TypeRegistry::Register<Endpoint>();
+    TypeRegistry::Register<DeathPlane>();
+    TypeRegistry::Register<SoundEvent>();
+    TypeRegistry::Register<SoundEvent_PlaySound>();
+    TypeRegistry::Register<SoundEvent_PlaySliderBGM>();
+    // The characters start from the mechanic manager, and the start point reads their nodes.
+    ExecutionOrder::Set("MechanicManager", -20);
+    ExecutionOrder::Set("StartPoint", -10);
+    ExecutionOrder::Set("Endpoint", -10);
+    ExecutionOrder::Set("EndButton", -10);
+}
+
+}  // namespace tako

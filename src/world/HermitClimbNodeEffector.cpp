@@ -1,0 +1,10 @@
+#include "world/HermitClimbNodeEffector.h"
+
+namespace tako {
+
+bool HermitClimbNodeEffector::Execute(MechanicManager& entity) {
+    (void)entity;
+    return false;
+}
+
+}  // namespace tako

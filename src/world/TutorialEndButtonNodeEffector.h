@@ -1,0 +1,19 @@
+#pragma once
+
+#include "world/CompletionNodeEffector.h"
+
+namespace tako {
+
+// The tutorial's end button: a short completion with the end light only.
+class TutorialEndButtonNodeEffector : public CompletionNodeEffector {
+public:
+    using CompletionNodeEffector::CompletionNodeEffector;
+
+    bool Execute(MechanicManager& entity) override;
+
+    int _cameraZoom = 20;
+    int _cameraZoomDuration = 1;
+    int _cameraReset = 30;  // authored, not read
+};
+
+}  // namespace tako
