@@ -301,12 +301,11 @@ TEST_F(NodeBehaviour, ATapOnATappableNodeIsBuffered) {
     EXPECT_FALSE(MarkerBool(node, "isNodeStatic"));
     const SoundEventDirect& sound = *node.PointMeshObject()->GetComponent<SoundEventDirect>();
     EXPECT_EQ(sound.PlayedEvents(), (std::vector<SoundEventDirect::EventType>{SoundEventDirect::EventType::Sound2}));
+
+    Covered().OnSelectEnd(Input());  // not tappable
+    EXPECT_EQ(Mechanic().BufferedNodes().size(), 1u);
     Frames(1);
     EXPECT_TRUE(MarkerSelected(node));
-
-    Node& covered = Covered();
-    covered.OnSelectEnd(Input());  // not tappable
-    EXPECT_EQ(Mechanic().BufferedNodes().size(), 1u);
 }
 #endif
 
