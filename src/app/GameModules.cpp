@@ -2,6 +2,7 @@
 
 #include "app/facts/GameFacts.h"
 #include "level/LevelTypes.h"
+#include "player/Tako.h"
 #include "save/PersistentDataManager.h"
 
 namespace tako {
@@ -10,6 +11,8 @@ void InstallGameModules() {
   Ostrel::SceneManagement::RegisterSaveTypes();
   RegisterLevelTypes();
   RegisterLevelFacts();
+  RegisterTakoTypes();
+  RegisterTakoFacts();
 }
 
 }  // namespace tako

@@ -74,10 +74,10 @@ Tako& TakoFixture::MakeCharacter(bool inside) {
     root.AddComponent<PlayerSafeStateObserver>();
     Tako* tako = nullptr;
     if (inside) {
-        tako = &root.AddComponent<InsideTako>();
+        tako = &root.AddComponent<tako::InsideTako>();
         tako->SetLocation(PlayerSelection::INSIDE_PLUM);
     } else {
-        tako = &root.AddComponent<OutsideTako>();
+        tako = &root.AddComponent<tako::OutsideTako>();
         tako->SetLocation(PlayerSelection::OUTSIDE_PLUM);
     }
     tako->SetShadowProjector(&shadow);
