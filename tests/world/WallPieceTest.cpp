@@ -99,5 +99,89 @@ TEST_F(WallPieces, OfTwoCoincidingPlanePartsTheSmallerIdentityIsSwitchedOff) {
     EXPECT_EQ(second.Owner().Tag(), "Untagged");
 }
 
+
+class WallCorners : public WorldFixture {
+protected:
+    WallLink& MakePiece() {
+        SceneObject& object = SceneObject::Create("SideWallX");
+        SceneObject::Create("NormalStart", &object);
+        SceneObject::Create("NormalEnd", &object);
+        WallLink& wall = object.AddComponent<WallLink>();
+        wall.SetPlane(&SceneObject::Create("P_Plane001", &object));
+        return wall;
+    }
+    static SceneObject& WallBox(const char* name, SceneObject* parent, Vec3 position) {
+        SceneObject& box = SceneObject::Create(name, parent);
+        box.SetLayer(LayerMask::NameToLayer("Wall"));
+        box.GetTransform().SetPosition(position);
+        box.AddComponent<BoxCollider>().SetSize({2.0f, 2.0f, 2.0f});
+        return box;
+    }
+};
+
+// The corner shows unless its box meets another wall part first (overlaps come in identity order).
+TEST_F(WallCorners, CornerPart) {
+    struct Case {
+        const char* what;
+        bool startActive;
+        int otherBefore;  // -1: a wall part made before the corner, 1: after it, 0: none
+        bool active;
+    };
+    const Case cases[] = {
+        {"hidden, nothing around", false, 0, true},
+        {"shown, only itself", true, 0, true},
+        {"shown, an older part overlaps", true, -1, false},
+        {"shown, a newer part overlaps", true, 1, true},
+    };
+    for (const Case& c : cases) {
+        if (c.otherBefore < 0) {
+            WallBox("Older", nullptr, {0.5f, 0.0f, 0.0f});
+        }
+        WallLink& wall = MakePiece();
+        SceneObject& corner = SceneObject::Create("Corner", &wall.Owner());
+        WallBox("CornerBox", &corner, {0.0f, 0.0f, 0.0f});
+        if (c.otherBefore > 0) {
+            WallBox("Newer", nullptr, {0.5f, 0.0f, 0.0f});
+        }
+        corner.SetActive(c.startActive);
+        wall.SetCorner(&corner);
+        wall.EnableWall();
+        EXPECT_EQ(corner.ActiveSelf(), c.active) << c.what;
+        TearDown();
+        SetUp();
+    }
+}
+
+// The north corner follows the neighbouring wall's plane: its own state, or fewer than two hidden parts.
+TEST_F(WallCorners, NorthCorner) {
+    WallLink& wall = MakePiece();
+    SceneObject& north = SceneObject::Create("NorthCorner", &wall.Owner());
+    SceneObject& other = SceneObject::Create("OtherPlane");
+    wall.SetNorthCorner(&north);
+    wall.SetOtherCornerWall(&other);
+
+    other.SetActive(false);
+    wall.EnableWall();
+    EXPECT_FALSE(north.ActiveSelf());
+    other.SetActive(true);
+    wall.EnableWall();
+    EXPECT_TRUE(north.ActiveSelf());
+
+    std::vector<SceneObject*> parts;
+    for (int i = 0; i < 3; ++i) {
+        parts.push_back(&SceneObject::Create("Part", &other));
+    }
+    parts[0]->SetActive(false);
+    wall.EnableWall();
+    EXPECT_TRUE(north.ActiveSelf());
+    parts[2]->SetActive(false);
+    wall.EnableWall();
+    EXPECT_FALSE(north.ActiveSelf());
+
+    wall.DisableWall();
+    EXPECT_FALSE(north.ActiveSelf());
+    EXPECT_FALSE(wall.Plane()->ActiveSelf());
+}
+
 }  // namespace
 }  // namespace tako::test
