@@ -2,6 +2,7 @@
 
 #include "app/facts/GameFacts.h"
 #include "level/LevelTypes.h"
+#include "player/PlayerTypes.h"
 #include "player/Tako.h"
 #include "save/PersistentDataManager.h"
 
@@ -13,6 +14,8 @@ void InstallGameModules() {
   RegisterLevelFacts();
   RegisterTakoTypes();
   RegisterTakoFacts();
+  RegisterPlayerTypes();
+  RegisterPlayerFacts();
 }
 
 }  // namespace tako

@@ -8,4 +8,9 @@ void RegisterLevelFacts();
 // Runner facts of the characters: `expect node-under INSIDE|OUTSIDE PATH|none`, `expect steps N`.
 void RegisterTakoFacts();
 
+// Runner facts of the input and the turning view: `expect view-angle DEGREES [TOLERANCE]`,
+// `expect slider-position VALUE [TOLERANCE]`, `expect face-at X Y inside|outside|none`,
+// `expect input-gate swipe|tap|pinch|lockswipe true|false`.
+void RegisterPlayerFacts();
+
 }  // namespace tako
