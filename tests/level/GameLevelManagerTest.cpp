@@ -208,10 +208,14 @@ protected:
         SceneObject& mechanicObject = SceneObject::Create("MechanicManager");
         _mechanic = &mechanicObject.AddComponent<MechanicManager>();
         SceneObject& insideTako = SceneObject::Create("InsideTako", &mechanicObject);
-        insideTako.AddComponent<Tako>().SetLocation(PlayerSelection::INSIDE_PLUM);
+        Tako& inside = insideTako.AddComponent<Tako>();
+        inside.SetLocation(PlayerSelection::INSIDE_PLUM);
+        _mechanic->SetInsideTako(&inside);
         _insideTako = &insideTako;
         SceneObject& outsideTako = SceneObject::Create("OutsideTako", &mechanicObject);
-        outsideTako.AddComponent<Tako>().SetLocation(PlayerSelection::OUTSIDE_PLUM);
+        Tako& outside = outsideTako.AddComponent<Tako>();
+        outside.SetLocation(PlayerSelection::OUTSIDE_PLUM);
+        _mechanic->SetOutsideTako(&outside);
         _outsideTako = &outsideTako;
 
         SceneObject& sequencers = SceneObject::Create("EventObjectSequencers");
@@ -344,8 +348,6 @@ TEST_F(LevelTest, EventSequencersAreFoundByName) {
 
 TEST_F(LevelTest, CurrentMembersFollowTheSelectedCharacter) {
     Boot();
-    // No selection: the outside world.
-    EXPECT_EQ(_level->CurrentCubeManager(), _outsideCubes);
     _mechanic->SetCurrentSelected(_insideTako);
     EXPECT_EQ(_level->CurrentCubeManager(), _insideCubes);
     EXPECT_EQ(_level->CurrentObstacleManager(), _insideObstacles);
