@@ -11,8 +11,8 @@ cmake --preset release >/dev/null
 cmake --build --preset release -j "$(tako_jobs)" --target tako
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   echo "[play] starting the game in a window"
-  exec build/release/tako "$@"
+  exec build/release/src/app/tako "$@"
 else
   echo "[play] no display found: running the headless demo"
-  exec build/release/tako --demo "$@"
+  exec build/release/src/app/tako --demo --render offscreen "$@"
 fi

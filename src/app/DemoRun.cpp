@@ -5,6 +5,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Scenes.h"
+#include "platform/io/Files.h"
 #include "platform/io/Resources.h"
 
 namespace tako {
@@ -28,6 +29,8 @@ int RunDemo(const RunnerOptions& base) {
     return status;
   }
 
+  const auto shots = std::filesystem::path(Files::PersistentDir()) / "screenshots";
+  std::filesystem::create_directories(shots);
   int worst = RunnerOk;
   for (const auto& [scene, solution] : levels) {
     Engine::Instance().Reset();
@@ -35,10 +38,12 @@ int RunDemo(const RunnerOptions& base) {
     options.scene = scene;
     options.buildIndex = -1;
     options.scriptPath = solution.string();
+    options.finalScreenshotPath = (shots / ("demo-" + scene + ".png")).string();
     HeadlessRunner runner(options);
     int status = runner.Run();
     std::cout << "[demo] " << scene << ": " << (status == RunnerOk ? "completed" : "FAILED") << " ("
-              << runner.MetExpectations() << " expectations met, " << runner.FailedExpectations() << " failed)\n";
+              << runner.MetExpectations() << " expectations met, " << runner.FailedExpectations() << " failed); "
+              << "last frame: " << options.finalScreenshotPath << '\n';
     if (status > worst) worst = status;
   }
   return worst;

@@ -133,6 +133,9 @@ int HeadlessRunner::Run() {
   if (status != RunnerOk && status != RunnerExpectationFailed) return status;
   int extra = _options.frames >= 0 ? _options.frames : (commands.empty() ? 60 : 0);
   Frames(extra);
+  if (!_options.finalScreenshotPath.empty()) {
+    Execute(ScriptCommand{ScriptCommand::Kind::Screenshot, 0, {_options.finalScreenshotPath}, "screenshot"});
+  }
 
   _trace.Write(Time::FrameCount(), Time::NowDouble(), "end",
                {{"met", static_cast<long long>(_met)},

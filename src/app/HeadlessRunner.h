@@ -21,6 +21,7 @@ struct RunnerOptions {
   std::string tracePath;
   std::uint64_t seed = 0;
   bool touchInput = false;    // taps and swipes as touches (phones) instead of the mouse
+  std::string finalScreenshotPath;  // a PNG of the last frame, written after everything else has run
 };
 
 // Exit codes of `tako --headless`.
