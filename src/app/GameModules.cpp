@@ -4,6 +4,8 @@
 #include "level/LevelTypes.h"
 #include "player/PlayerTypes.h"
 #include "player/Tako.h"
+#include "puzzle/PuzzleTypes.h"
+#include "world/WorldTypes.h"
 #include "save/PersistentDataManager.h"
 
 namespace tako {
@@ -16,6 +18,9 @@ void InstallGameModules() {
   RegisterTakoFacts();
   RegisterPlayerTypes();
   RegisterPlayerFacts();
+  RegisterWorldTypes();
+  RegisterPuzzleTypes();
+  RegisterMechanicFacts();
 }
 
 }  // namespace tako

@@ -13,4 +13,8 @@ void RegisterTakoFacts();
 // `expect input-gate swipe|tap|pinch|lockswipe true|false`.
 void RegisterPlayerFacts();
 
+// Runner facts of the mechanic manager and the saved progress: `expect selected INSIDE_PLUM|OUTSIDE_PLUM|...`,
+// `expect action IDLE|WALK|FALL|DEAD`, `expect level-completed true|false`, `expect saved-int RECORD KEY VALUE`.
+void RegisterMechanicFacts();
+
 }  // namespace tako
