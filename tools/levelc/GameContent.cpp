@@ -1,0 +1,461 @@
+#include "GameContent.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <vector>
+
+#include "../contentcheck/PlatformChecks.h"
+#include "LevelGeometry.h"
+#include "platform/anim/AnimationAssets.h"
+#include "platform/anim/Animator.h"
+#include "platform/core/Assets.h"
+#include "platform/core/LayerMask.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Transform.h"
+#include "platform/core/TypeInfo.h"
+#include "platform/io/Files.h"
+#include "platform/io/Log.h"
+#include "platform/io/Resources.h"
+#include "platform/math/MathUtil.h"
+#include "platform/physics/Collider.h"
+
+#ifdef TAKO_LEVELC_APP
+#include "app/PlatformRuntime.h"
+#endif
+#ifdef TAKO_LEVELC_WORLD
+#include "world/WorldTypes.h"
+#endif
+#ifdef TAKO_LEVELC_PUZZLE
+#include "puzzle/PuzzleTypes.h"
+#endif
+#ifdef TAKO_LEVELC_CAMERA
+#include "camera/CameraTypes.h"
+#endif
+#ifdef TAKO_LEVELC_PLAYER
+#include "player/PlayerTypes.h"
+#endif
+#ifdef TAKO_LEVELC_LEVEL
+#include "level/LevelTypes.h"
+#endif
+
+namespace tako::levelc {
+
+void RegisterGameTypesForChecks() {
+    RegisterPlatformTypesForChecks();
+#ifdef TAKO_LEVELC_APP
+    InstallGameModules();
+#endif
+    // Modules whose types level scenes carry, whether or not the game's installation lists them yet.
+#ifdef TAKO_LEVELC_WORLD
+    RegisterWorldTypes();
+#endif
+#ifdef TAKO_LEVELC_PLAYER
+    RegisterPlayerTypes();
+#endif
+#ifdef TAKO_LEVELC_LEVEL
+    RegisterLevelTypes();
+#endif
+#ifdef TAKO_LEVELC_PUZZLE
+    RegisterPuzzleTypes();
+#endif
+#ifdef TAKO_LEVELC_CAMERA
+    RegisterCameraTypes();
+#endif
+}
+
+Catalog RegisteredCatalog() {
+    Catalog c;
+    c.HasType = [](const std::string& type) { return TypeRegistry::Find(type) != nullptr; };
+    c.HasField = [](const std::string& type, const std::string& field) {
+        const TypeInfo* info = TypeRegistry::Find(type);
+        return info != nullptr && info->FindField(field) != nullptr;
+    };
+    c.HasAsset = [](const std::string& path) {
+        if (Assets::FindByPath(path) != nullptr) return true;
+        try {
+            const auto file = Resources::FindFile(path);
+            if (!file) return false;
+            const std::string relative = std::filesystem::relative(*file, Resources::ContentRoot()).generic_string();
+            LogCapture quiet;
+            return Assets::Load(relative) != nullptr;
+        } catch (const std::exception&) {
+            return false;
+        }
+    };
+    return c;
+}
+
+namespace {
+
+bool Registered(const std::string& type) { return TypeRegistry::Find(type) != nullptr; }
+
+bool HasComponent(const SceneObject& o, const std::string& type) {
+    const TypeInfo* info = TypeRegistry::Find(type);
+    if (info == nullptr) return false;
+    for (int i = 0; i < o.ComponentCount(); ++i) {
+        if (o.ComponentAt(i).GetTypeInfo().IsA(*info)) return true;
+    }
+    return false;
+}
+
+SceneObject* Child(const SceneObject* o, const std::string& name) {
+    if (o == nullptr) return nullptr;
+    for (SceneObject* c : o->Children()) {
+        if (c->Name() == name) return c;
+    }
+    return nullptr;
+}
+
+SceneObject* FindPath(const CheckedScene& scene, const std::string& path) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t slash = path.find('/', start);
+        parts.push_back(path.substr(start, slash == std::string::npos ? std::string::npos : slash - start));
+        if (slash == std::string::npos) break;
+        start = slash + 1;
+    }
+    SceneObject* at = nullptr;
+    for (SceneObject* root : scene.Roots) {
+        if (root->Name() == parts[0]) {
+            at = root;
+            break;
+        }
+    }
+    for (std::size_t i = 1; i < parts.size() && at != nullptr; ++i) at = Child(at, parts[i]);
+    return at;
+}
+
+void Walk(SceneObject& o, const std::function<void(SceneObject&)>& visit) {
+    visit(o);
+    for (SceneObject* c : o.Children()) Walk(*c, visit);
+}
+
+SceneObject* FindDescendant(SceneObject* o, const std::string& name) {
+    if (o == nullptr) return nullptr;
+    for (SceneObject* c : o->Children()) {
+        if (c->Name() == name) return c;
+        if (SceneObject* d = FindDescendant(c, name)) return d;
+    }
+    return nullptr;
+}
+
+std::vector<std::string> PlaceholderScenes() {
+    std::vector<std::string> names;
+    try {
+        const auto doc = nlohmann::json::parse(Files::ReadAllText(Resources::ContentPath("build.json")));
+        for (const auto& e : doc.at("scenes")) {
+            if (e.is_object() && e.value("placeholder", false)) names.push_back(e.at("name").get<std::string>());
+        }
+    } catch (const std::exception&) {
+        // An unreadable build list is reported by the build checks.
+    }
+    return names;
+}
+
+bool IsLevelName(const std::string& name) {
+    return name.size() == 8 && name.rfind("Level", 0) == 0 &&
+           std::all_of(name.begin() + 5, name.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; });
+}
+
+// Objects the level code finds by path, and the components it takes from them (checked once the type exists).
+struct Required {
+    const char* path;
+    std::vector<const char*> components;
+};
+
+const std::vector<Required>& LevelObjects() {
+    static const std::vector<Required> table = {
+        {"GameLevelManager", {"GameLevelManager", "LevelData", "LevelAsset", "ActionSequenceRunner"}},
+        {"ActionSequencer", {"ActionSequencer"}},
+        {"AudioManager", {"AudioManager"}},
+        {"Camera/Main", {"Camera", "CameraAPI", "CameraZoom", "CRTPixel"}},
+        {"InputManager", {}},
+        {"InputManager/Slider", {"Slider"}},
+        {"InputManager/LeftCorner", {}},
+        {"InputManager/RightCorner", {}},
+        {"InputManager/Centre", {}},
+        {"InputManager/Slider/Front/RightCorner", {}},
+        {"InputManager/Slider/Front/LeftCorner", {}},
+        {"MapManager/InsideMap/InsideCubeManager", {"CubeManager"}},
+        {"MapManager/OutsideMap/OutsideCubeManager", {"CubeManager"}},
+        {"MapManager/InsideMap/ObstacleManager", {"ObstacleManager"}},
+        {"MapManager/OutsideMap/ObstacleManager", {"ObstacleManager"}},
+        {"MapManager/InsideMap/InsideEventTriggers", {}},
+        {"MapManager/OutsideMap/OutsideEventTriggers", {}},
+        {"MechanicManager", {"MechanicManager", "PlayerSafeStateSubject", "ActionSequenceRunner"}},
+        {"EventObjectSequencers", {}},
+        {"UIManager", {"UIManager"}},
+        {"UIManager/ScreenFader", {"ScreenFader", "ActionSequenceRunner", "Animator"}},
+        {"UIManager/ScreenFader/FadeImage", {"Image"}},
+        {"UIManager/ScreenFader/LoadingFill", {"Image"}},
+        {"UIManager/LevelComplete", {"LevelComplete", "Animator"}},
+        {"UIManager/LevelComplete/Next", {"Button"}},
+        {"UIManager/LevelComplete/DoorSet/Lights", {}},
+        {"UIManager/PauseMenu", {"PauseMenu"}},
+        {"UIManager/PauseMenu/Pause", {"ToggleButton"}},
+        {"UIManager/PauseMenu/LevelSelect", {}},
+        {"UIManager/PauseMenu/Retry", {}},
+        {"UIManager/PauseMenu/Bgm", {"ToggleButton"}},
+        {"UIManager/PauseMenu/SoundEffects", {"ToggleButton"}},
+        {"UIManager/PauseMenu/Document/Steps", {"Text"}},
+        {"UIManager/PauseMenu/Document/GoalValue", {"Text"}},
+        {"UIManager/PauseMenu/Document/limitValue", {"Text"}},
+        {"UIManager/PauseMenu/HalfFader", {}},
+        {"UIManager/PauseMenu/SkipLevel", {}},
+        {"UIManager/PauseMenu/File", {}},
+        {"UIManager/PauseMenu/CRTFrame", {"Animator"}},
+        {"UIManager/morethanlimit", {"MorethanLimit"}},
+        {"UIManager/TLUI", {"TLUI"}},
+        {"StepLimit", {"Morethancontrol"}},
+    };
+    return table;
+}
+
+// Animator parameters and states the code sets or reads, by the animator's role.
+struct AnimatorNeeds {
+    std::vector<std::string> parameters;
+    std::vector<std::string> states;
+};
+
+void CheckAnimator(const CheckedScene& scene, SceneObject& o, const AnimatorNeeds& needs, const std::string& what,
+                   ContentReport& report) {
+    Animator* animator = o.GetComponent<Animator>();
+    const std::string at = scene.File + ": " + what + " \"" + ContentChecker::PathOf(o) + "\": ";
+    if (animator == nullptr) {
+        report.Add(scene.Name, at + "has no Animator");
+        return;
+    }
+    if (animator->ControllerPath().empty()) {
+        report.Add(scene.Name, at + "the Animator names no controller");
+        return;
+    }
+    const auto controller = AnimationAssets::LoadController(animator->ControllerPath());
+    if (!controller) return;  // the platform rule reports it
+    const auto& params = controller->Parameters();
+    for (const std::string& p : needs.parameters) {
+        if (std::none_of(params.begin(), params.end(), [&](const AnimatorParameterDef& d) { return d.Name == p; })) {
+            report.Add(scene.Name, at + "the controller \"" + animator->ControllerPath() + "\" has no parameter \"" + p + "\"");
+        }
+    }
+    const auto& states = controller->States();
+    for (const std::string& s : needs.states) {
+        if (std::none_of(states.begin(), states.end(), [&](const AnimatorState& d) { return d.Name == s; })) {
+            report.Add(scene.Name, at + "the controller \"" + animator->ControllerPath() + "\" has no state \"" + s + "\"");
+        }
+    }
+}
+
+void CheckLevelScene(const CheckedScene& scene, ContentReport& report) {
+    const auto problem = [&](const std::string& text) { report.Add(scene.Name, scene.File + ": " + text); };
+    for (const Required& r : LevelObjects()) {
+        SceneObject* o = FindPath(scene, r.path);
+        if (o == nullptr) {
+            problem(std::string("the level needs the object \"") + r.path + "\"");
+            continue;
+        }
+        for (const char* type : r.components) {
+            if (Registered(type) && !HasComponent(*o, type)) problem(std::string("\"") + r.path + "\" needs a " + type);
+        }
+    }
+    if (SceneObject* input = FindPath(scene, "InputManager")) {
+        if ((Registered("TouchInput") || Registered("KeyboardInput")) && !HasComponent(*input, "TouchInput") &&
+            !HasComponent(*input, "KeyboardInput")) {
+            problem("\"InputManager\" needs a TouchInput or a KeyboardInput");
+        }
+    }
+    const int nodeLayer = LayerMask::NameToLayer("Node");
+    const int wallLinkLayer = LayerMask::NameToLayer("WallLink");
+    const int sliderLayer = LayerMask::NameToLayer("SliderPlane");
+    const AnimatorNeeds marker{{"isNodeActive", "isNodeVisible", "isNodeStatic", "isSelected"}, {}};
+    const AnimatorNeeds tako{{"isWalking", "isSwiping", "shakeHead", "exitLevel", "exitButtonLevel"}, {"retract"}};
+    const AnimatorNeeds endButton{{"isLock", "isSpin"}, {}};
+    const AnimatorNeeds hole{{"isOpen", "isClose"}, {}};
+    const AnimatorNeeds fader{{},
+                              {"OnStartSceneFadeOut001", "OnEndSceneFadeIn001", "OnStartSceneFadeOut002", "OnEndSceneFadeIn002",
+                               "C_CircleFadeOut", "C_CircleFadeIn", "FadeOut_NoContinue000", "FadeIn_NoContinue000",
+                               "C_BlackFadeOut", "C_BlackFadeIn", "C_BlackFadeOut_NoContinue", "C_BlackFadeIn_NoContinue",
+                               "OnPlayerDeathFadeIn001"}};
+
+    std::map<std::string, std::vector<Vec3>> nodes;  // world -> node positions
+    for (const char* world : {"Inside", "Outside"}) {
+        SceneObject* manager = FindPath(scene, std::string("MapManager/") + world + "Map/" + world + "CubeManager");
+        if (manager == nullptr) continue;
+        for (SceneObject* cube : manager->Children()) {
+            if (!cube->CompareTag("Cube")) problem("cube \"" + ContentChecker::PathOf(*cube) + "\" must be tagged \"Cube\"");
+            for (SceneObject* part : cube->Children()) {
+                const std::string& n = part->Name();
+                const std::string path = ContentChecker::PathOf(*part);
+                if (n == "SideWallX" || n == "SideWallZ" || n == "NorthWall" || n == "SouthWall") {
+                    if (part->Layer() != wallLinkLayer) problem("wall piece \"" + path + "\" must be on layer \"WallLink\"");
+                    const bool side = n.rfind("Side", 0) == 0;
+                    if (!part->CompareTag(side ? "SideWall" : "Wall") && !part->CompareTag("Untagged")) {
+                        problem("wall piece \"" + path + "\" must be tagged \"" + (side ? "SideWall" : "Wall") + "\" or \"Untagged\"");
+                    }
+                    for (const char* child : {"NormalStart", "NormalEnd", "P_Plane001"}) {
+                        if (Child(part, child) == nullptr) problem("wall piece \"" + path + "\" needs the child \"" + child + "\"");
+                    }
+                    if (SceneObject* plane = Child(part, "P_Plane001"); plane != nullptr && plane->ChildCount() != 0) {
+                        problem("\"" + path + "/P_Plane001\" must have no children");
+                    }
+                    const Vec3 offset = part->GetTransform().Position() - cube->GetTransform().Position();
+                    if (std::fabs(Dot(part->GetTransform().Up(), offset)) < 4.9f || offset.Magnitude() > 5.1f) {
+                        problem("wall piece \"" + path + "\" must sit at a face centre with up along the face normal");
+                    }
+                    if (Registered("WallLink") && !HasComponent(*part, "WallLink")) problem("wall piece \"" + path + "\" needs a WallLink");
+                } else if (n.rfind("Node_", 0) == 0) {
+                    if (part->Layer() != nodeLayer) problem("node \"" + path + "\" must be on layer \"Node\"");
+                    if (Registered("Node") && !HasComponent(*part, "Node")) problem("node \"" + path + "\" needs a Node");
+                    if (Registered("NodeLink") && !HasComponent(*part, "NodeLink")) problem("node \"" + path + "\" needs a NodeLink");
+                    bool rays = false;
+                    for (SceneObject* c : part->Children()) rays = rays || c->CompareTag("NodelinkRaycast");
+                    if (!rays) problem("node \"" + path + "\" has no child tagged \"NodelinkRaycast\"");
+                    if (SceneObject* m = Child(part, "Marker")) {
+                        CheckAnimator(scene, *m, marker, "node marker", report);
+                    } else {
+                        problem("node \"" + path + "\" needs the marker child \"Marker\"");
+                    }
+                    nodes[world].push_back(part->GetTransform().Position());
+                }
+            }
+        }
+    }
+    if (SceneObject* slider = FindPath(scene, "InputManager/Slider")) {
+        for (const char* face : {"F0", "F1", "F2", "F3"}) {
+            SceneObject* f = Child(slider, face);
+            if (f == nullptr) {
+                problem(std::string("the slider needs the face \"") + face + "\"");
+            } else if (f->Layer() != sliderLayer) {
+                problem(std::string("slider face \"") + face + "\" must be on layer \"SliderPlane\"");
+            }
+        }
+    }
+
+    // Characters: direct children of MechanicManager whose names hold "Tako".
+    SceneObject* mechanic = FindPath(scene, "MechanicManager");
+    SceneObject* insideTako = Child(mechanic, "InsideTako");
+    SceneObject* outsideTako = Child(mechanic, "OutsideTako");
+    if (insideTako == nullptr || outsideTako == nullptr) problem("\"MechanicManager\" needs the children \"InsideTako\" and \"OutsideTako\"");
+    for (SceneObject* t : {insideTako, outsideTako}) {
+        if (t == nullptr) continue;
+        const std::string path = ContentChecker::PathOf(*t);
+        if (!t->CompareTag("Player")) problem("Tako \"" + path + "\" must be tagged \"Player\"");
+        SceneObject* pivot = Child(t, "PivotPoint");
+        if (pivot == nullptr || !pivot->CompareTag("PlayerPivot")) problem("Tako \"" + path + "\" needs a child \"PivotPoint\" tagged \"PlayerPivot\"");
+        if (Child(t, "Mesh") == nullptr) problem("Tako \"" + path + "\" needs a child \"Mesh\"");
+        for (const char* d : {"BodyPivot", "FacePivot"}) {
+            if (FindDescendant(t, d) == nullptr) problem("Tako \"" + path + "\" needs a descendant \"" + std::string(d) + "\"");
+        }
+        SceneObject* popup = Child(t, "PopupTriggerCollider");
+        if (popup == nullptr || popup->GetComponent<Collider>() == nullptr) {
+            problem("Tako \"" + path + "\" needs a child \"PopupTriggerCollider\" with a collider");
+        }
+        Walk(*t, [&](SceneObject& o) {
+            if (o.GetComponent<Animator>() != nullptr) CheckAnimator(scene, o, tako, "Tako animator", report);
+        });
+    }
+
+    // Exactly one start point, in the starting Tako's world, under that Tako, on a node, shown at the start.
+    std::vector<std::pair<std::string, SceneObject*>> starts;
+    bool end = false;
+    for (const char* world : {"Inside", "Outside"}) {
+        SceneObject* map = FindPath(scene, std::string("MapManager/") + world + "Map");
+        if (map == nullptr) continue;
+        for (SceneObject* c : map->Children()) {
+            if (c->Name() == "StartPoint") {
+                starts.emplace_back(world, c);
+                CheckAnimator(scene, *c, hole, "start point", report);
+            } else if (c->Name() == "EndButton") {
+                end = true;
+                CheckAnimator(scene, *c, endButton, "end button", report);
+            } else if (c->Name().rfind("Exit_", 0) == 0) {
+                end = true;
+                CheckAnimator(scene, *c, hole, "exit", report);
+            }
+        }
+    }
+    if (!end) problem("the level has no EndButton and no exit under \"MapManager\"");
+    if (starts.size() != 1) {
+        problem("the level needs exactly one StartPoint, found " + std::to_string(starts.size()));
+    } else if (insideTako != nullptr && outsideTako != nullptr) {
+        const std::string& world = starts[0].first;
+        SceneObject* startTako = world == "Inside" ? insideTako : outsideTako;
+        const Vec3 takoAt = startTako->GetTransform().Position();
+        if (Distance(starts[0].second->GetTransform().Position(), takoAt) > 0.05f) {
+            problem("the starting Tako \"" + startTako->Name() + "\" does not stand on the StartPoint");
+        }
+        const auto& own = nodes[world];
+        if (std::none_of(own.begin(), own.end(), [&](Vec3 p) { return Distance(p, takoAt) < 0.05f; })) {
+            problem("the starting Tako \"" + startTako->Name() + "\" stands on no node of its world");
+        }
+        SceneObject* main = FindPath(scene, "Camera/Main");
+        SceneObject* slider = FindPath(scene, "InputManager/Slider");
+        if (main != nullptr && slider != nullptr) {
+            const float x = Dot(takoAt - main->GetTransform().Position(), main->GetTransform().Right());
+            const float theta = slider->GetTransform().LocalEulerAngles().y;
+            for (float aspect : {16.0f / 9.0f, 39.0f / 18.0f}) {
+                const World shown = ShownWorldAt(theta, x, 2.0f * 35.0f * aspect);
+                if ((shown == World::Inside) != (world == "Inside")) {
+                    problem("at the start rotation the view does not show the starting Tako \"" + startTako->Name() + "\"");
+                    break;
+                }
+            }
+        }
+    }
+    if (SceneObject* f = FindPath(scene, "UIManager/ScreenFader"); f != nullptr && f->GetComponent<Animator>() != nullptr) {
+        CheckAnimator(scene, *f, fader, "screen fader", report);
+    }
+}
+
+}  // namespace
+
+void AddGameChecks() {
+    ContentChecker::AddSceneRule("level scene tree", [](const CheckedScene& scene, ContentReport& report) {
+        if (!IsLevelName(scene.Name)) return;
+        const auto placeholders = PlaceholderScenes();
+        if (std::find(placeholders.begin(), placeholders.end(), scene.Name) != placeholders.end()) return;
+        CheckLevelScene(scene, report);
+    });
+}
+
+ContentReport CheckBuildLayout() {
+    ContentReport report;
+    std::vector<std::string> names;
+    try {
+        const auto doc = nlohmann::json::parse(Files::ReadAllText(Resources::ContentPath("build.json")));
+        for (const auto& e : doc.at("scenes")) names.push_back(e.is_string() ? e.get<std::string>() : e.at("name").get<std::string>());
+    } catch (const std::exception& e) {
+        report.Add("", std::string("build.json: ") + e.what());
+        return report;
+    }
+    const auto expect = [&](int index, const std::string& what, const std::function<bool(const std::string&)>& ok) {
+        if (index >= static_cast<int>(names.size())) {
+            report.Add("", "build.json: index " + std::to_string(index) + " must be " + what + ", but the list ends before it");
+        } else if (!ok(names[static_cast<std::size_t>(index)])) {
+            report.Add("", "build.json: index " + std::to_string(index) + " must be " + what + ", found \"" +
+                               names[static_cast<std::size_t>(index)] + "\"");
+        }
+    };
+    expect(0, "\"InitScene\"", [](const std::string& n) { return n == "InitScene"; });
+    for (int c = 0; c < 6; ++c) {
+        const auto cutscene = [](const std::string& n) { return !IsLevelName(n) && n != "MainMenu" && n != "Credits" && n != "InitScene"; };
+        expect(8 * c + 1, "the opening cutscene of chapter " + std::to_string(c + 1), cutscene);
+        for (int i = 0; i < 6; ++i) {
+            char name[16];
+            std::snprintf(name, sizeof name, "Level%03d", 6 * c + i + 1);
+            const std::string want = name;
+            expect(8 * c + 2 + i, "\"" + want + "\"", [want](const std::string& n) { return n == want; });
+        }
+        expect(8 * c + 8, "the closing cutscene of chapter " + std::to_string(c + 1), cutscene);
+    }
+    expect(49, "\"Credits\"", [](const std::string& n) { return n == "Credits"; });
+    expect(50, "\"MainMenu\"", [](const std::string& n) { return n == "MainMenu"; });
+    return report;
+}
+
+}  // namespace tako::levelc

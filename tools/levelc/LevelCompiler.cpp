@@ -1,0 +1,507 @@
+#include "LevelCompiler.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/LayerMask.h"
+#include "platform/math/MathUtil.h"
+#include "platform/math/Quat.h"
+
+namespace tako::levelc {
+
+namespace {
+
+constexpr float CameraDepth = 380.0f;  // camera distance behind the outside nodes' centre, along the view
+constexpr float InputAhead = 80.0f;    // InputManager on the camera axis, in front of the camera
+constexpr float SliderAhead = 100.0f;  // the slider's local z under InputManager
+constexpr float WidestSize = 35.0f;
+constexpr float SliderAspect = 39.0f / 18.0f;
+const float Aspects[] = {16.0f / 9.0f, 39.0f / 18.0f};  // the screens the start view must work on
+
+double Round(float f, double scale) {
+    const double d = std::round(static_cast<double>(f) * scale) / scale;
+    return d == 0.0 ? 0.0 : d;  // no "-0" in the files
+}
+
+Json V3(Vec3 v) { return Json::array({Round(v.x, 1e4), Round(v.y, 1e4), Round(v.z, 1e4)}); }
+Json QuatJson(Quat q) { return Json{{"quat", Json::array({Round(q.x, 1e6), Round(q.y, 1e6), Round(q.z, 1e6), Round(q.w, 1e6)})}}; }
+Json Ref(const std::string& path) { return Json{{"ref", path}}; }
+Json AssetRef(const std::string& path) { return Json{{"asset", path}}; }
+
+Json Object(const std::string& name) {
+    Json o = Json::object();
+    o["name"] = name;
+    return o;
+}
+
+Json Prefab(const std::string& prefab, const std::string& name) {
+    Json o = Json::object();
+    o["prefab"] = prefab;
+    o["name"] = name;
+    return o;
+}
+
+void Place(Json& o, Vec3 localPosition) { o["transform"]["position"] = V3(localPosition); }
+
+void AddComponents(Json& o, const Json& components) {
+    if (components.empty()) return;
+    if (!o.contains("components")) o["components"] = Json::array();
+    for (const Json& c : components) o["components"].push_back(c);
+}
+
+void AddChild(Json& o, Json child) {
+    if (!o.contains("children")) o["children"] = Json::array();
+    o["children"].push_back(std::move(child));
+}
+
+void Override(Json& o, const std::string& path, const Json& components) {
+    if (components.empty()) return;
+    if (!o.contains("overrides")) o["overrides"] = Json::array();
+    o["overrides"].push_back(Json{{"path", path}, {"components", components}});
+}
+
+std::string Location(World w) { return w == World::Outside ? "OUTSIDE_PLUM" : "INSIDE_PLUM"; }
+std::string MapName(World w) { return w == World::Outside ? "OutsideMap" : "InsideMap"; }
+std::string CubeManagerPath(World w) {
+    return "MapManager/" + MapName(w) + "/" + (w == World::Outside ? "OutsideCubeManager" : "InsideCubeManager");
+}
+
+std::string CellText(const Cell& c) {
+    return "(" + std::to_string(c.x) + "," + std::to_string(c.y) + "," + std::to_string(c.z) + ")";
+}
+
+bool SameScreenPoint(Vec3 a, Vec3 b) {
+    const float dx = ViewFrame::ScreenX(a) - ViewFrame::ScreenX(b);
+    const float dy = ViewFrame::ScreenY(a) - ViewFrame::ScreenY(b);
+    return dx * dx + dy * dy < 1.0f;
+}
+
+class Compiler {
+public:
+    Compiler(const LevelDescription& level, const ComponentTable& table, const Catalog& catalog)
+        : _level(level), _filler(table, catalog) {}
+
+    CompiledLevel Run() {
+        CompiledLevel out;
+        out.name = _level.name;
+        out.target = _level.target;
+        out.buildIndex = LevelBuildIndex(_level.chapter, _level.level);
+        out.nextBuildIndex = _level.level < 6 ? out.buildIndex + 1 : out.buildIndex + (_level.chapter < 6 ? 2 : 3);
+        out.outside = BuildWorld(_level, World::Outside);
+        out.inside = BuildWorld(_level, World::Inside);
+        _outside = &out.outside;
+        _inside = &out.inside;
+        Frame();
+        Check();
+        out.scene = Scene();
+        out.omitted = _filler.Omitted();
+        return out;
+    }
+
+private:
+    [[noreturn]] void Fail(int line, const std::string& problem) const { throw LevelError(_level.file, line, problem); }
+
+    const WorldGeometry& Geo(World w) const { return w == World::Outside ? *_outside : *_inside; }
+
+    const LevelNode& NodeAt(const NodeAddress& a, const std::string& what) const {
+        const WorldGeometry& g = Geo(a.world);
+        if (g.FindCube(a.cell) == nullptr) Fail(a.line, what + ": " + AddressText(a) + " names an empty cell");
+        const LevelNode* n = g.Find(a.cell, a.face);
+        if (n == nullptr) Fail(a.line, what + ": " + AddressText(a) + " is no node (the face is covered or has none)");
+        if (!n->live) Fail(a.line, what + ": " + AddressText(a) + " is hidden behind another node or cube");
+        return *n;
+    }
+
+    float Depth(Vec3 p) const { return Dot(p - _camera, ViewFrame::Forward()); }
+    float ScreenX(Vec3 p) const { return ViewFrame::ScreenX(p) - ViewFrame::ScreenX(_camera); }
+    float ScreenY(Vec3 p) const { return ViewFrame::ScreenY(p) - ViewFrame::ScreenY(_camera); }
+
+    void Frame() {
+        if (_outside->nodes.empty()) Fail(_level.LineOf("outside"), "the outside world has no node");
+        Vec3 lo{1e9f, 1e9f, 1e9f};
+        Vec3 hi{-1e9f, -1e9f, -1e9f};
+        for (const LevelNode& n : _outside->nodes) {
+            lo = {std::min(lo.x, n.position.x), std::min(lo.y, n.position.y), std::min(lo.z, n.position.z)};
+            hi = {std::max(hi.x, n.position.x), std::max(hi.y, n.position.y), std::max(hi.z, n.position.z)};
+        }
+        _camera = (lo + hi) * 0.5f - ViewFrame::Forward() * CameraDepth;
+        _cameraRotation = Quat::Euler(35.264f, 45.0f, 0.0f);
+    }
+
+    std::string NodeText(const LevelNode& n) const { return WorldName(n.world) + " " + CellText(n.cell) + " " + FaceName(n.face); }
+
+    void Check() {
+        NodeAt(*_level.start, "start");
+        for (const EndButtonElement& e : _level.endButtons) NodeAt(e.at, "endbutton");
+        for (const NodeAddress& a : _level.exits) NodeAt(a, "exit");
+
+        // Cell flags name cells; movable indices pair up between the worlds and run 0, 1, 2, ...
+        std::map<World, std::set<int>> movable;
+        for (const auto& [key, flags] : _level.flags) {
+            if (Geo(key.first).FindCube(key.second) == nullptr) {
+                Fail(flags.line, WorldName(key.first) + " " + CellText(key.second) + " names an empty cell");
+            }
+            if (flags.movable && !movable[key.first].insert(*flags.movable).second) {
+                Fail(flags.line, "movable index " + std::to_string(*flags.movable) + " is given twice in the " +
+                                     WorldName(key.first) + " world");
+            }
+        }
+        if (movable[World::Outside] != movable[World::Inside]) {
+            Fail(_level.LineOf("cells"), "movable indices must be the same in both worlds (cube k of both worlds moves together)");
+        }
+        int expect = 0;
+        for (int i : movable[World::Outside]) {
+            if (i != expect++) Fail(_level.LineOf("cells"), "movable indices must run 0, 1, 2, ... without gaps");
+        }
+
+        // Depth bands; the playfield fits the widest view on the narrowest screen.
+        for (const WorldGeometry* g : {_outside, _inside}) {
+            const bool out = g->world == World::Outside;
+            for (const LevelNode& n : g->nodes) {
+                if (!n.live) continue;
+                const float d = Depth(n.position);
+                if (out ? (d < 265.0f || d > 495.0f) : (d < 611.0f || d > 851.0f)) {
+                    Fail(_level.LineOf(WorldName(g->world)), "node " + NodeText(n) + " lies at depth " +
+                                                                 std::to_string(static_cast<int>(d)) + ", outside its world's band");
+                }
+                if (std::fabs(ScreenX(n.position)) > WidestSize * Aspects[0] - 2.0f || std::fabs(ScreenY(n.position)) > WidestSize - 2.0f) {
+                    Fail(_level.LineOf(WorldName(g->world)), "node " + NodeText(n) + " does not fit the size-35 view");
+                }
+            }
+        }
+
+        // Switch-snap window on every screen point with live nodes of both worlds.
+        for (const LevelNode& o : _outside->nodes) {
+            if (!o.live) continue;
+            for (const LevelNode& i : _inside->nodes) {
+                if (!i.live || !SameScreenPoint(o.position, i.position)) continue;
+                const float gap = Depth(i.position) - Depth(o.position);
+                if (gap < 256.0f || gap > 454.0f) {
+                    Fail(_level.LineOf("inside"), NodeText(o) + " and " + NodeText(i) +
+                                                      " share a screen point but lie too far apart along the view for a world switch");
+                }
+            }
+        }
+
+        // Illusion links pass no other node.
+        for (const IllusionLink& link : _level.links) {
+            const LevelNode& a = NodeAt(link.from, "link");
+            const LevelNode& b = NodeAt(link.to, "link");
+            if (&a == &b) Fail(link.line, "a link joins two different nodes");
+            const Vec3 ab = b.position - a.position;
+            for (const LevelNode& n : Geo(link.from.world).nodes) {
+                if (&n == &a || &n == &b || !n.live) continue;
+                const float t = Clamp(Dot(n.position - a.position, ab) / Dot(ab, ab), 0.0f, 1.0f);
+                if (Distance(a.position + ab * t, n.position) < 1.0f) Fail(link.line, "the link passes node " + NodeText(n));
+            }
+        }
+
+        // The starting Tako is shown at the start rotation.
+        const LevelNode& start = NodeAt(*_level.start, "start");
+        for (float aspect : Aspects) {
+            if (ShownWorldAt(_level.startAngle, ScreenX(start.position), 2.0f * WidestSize * aspect) != _level.start->world) {
+                Fail(_level.start->line, "the start view angle " + std::to_string(static_cast<int>(_level.startAngle)) +
+                                             " does not show the " + WorldName(_level.start->world) + " world at the start node");
+            }
+        }
+    }
+
+    Json NodeObject(const LevelNode& n, const LevelCube& cube, const std::string& cubePath) {
+        const std::string path = cubePath + "/" + n.Name();
+        Json o = Prefab("LevelNode", n.Name());
+        o["layer"] = "Node";
+        o["tag"] = "PlayerNode";
+        Place(o, n.position - cube.position);
+        std::vector<std::pair<std::string, Vec3>> rays;
+        if (n.surface == "GROUND") {
+            rays = {{"Ray_+X", {10, 0, 0}}, {"Ray_-X", {-10, 0, 0}}, {"Ray_+Z", {0, 0, 10}}, {"Ray_-Z", {0, 0, -10}}};
+        } else if (n.surface == "WALLX") {
+            rays = {{"Ray_+Y", {0, 10, 0}}, {"Ray_-Y", {0, -10, 0}}, {"Ray_+Z", {0, 0, 10}}, {"Ray_-Z", {0, 0, -10}}};
+        } else if (n.surface == "WALLZ") {
+            rays = {{"Ray_+Y", {0, 10, 0}}, {"Ray_-Y", {0, -10, 0}}, {"Ray_+X", {10, 0, 0}}, {"Ray_-X", {-10, 0, 0}}};
+        } else {
+            rays = {{"Ray_+X", {5, 0, 0}},  {"Ray_-X", {-5, 0, 0}},  {"Ray_+Z", {0, 0, 5}},
+                    {"Ray_-Z", {0, 0, -5}}, {"Ray_+Y", {0, 10, 0}}, {"Ray_-Y", {0, -10, 0}}};
+        }
+        int k = 0;
+        for (const IllusionLink& link : _level.links) {
+            for (int end = 0; end < 2; ++end) {
+                const NodeAddress& self = end == 0 ? link.from : link.to;
+                const NodeAddress& other = end == 0 ? link.to : link.from;
+                if (self.world == n.world && self.cell == n.cell && self.face == n.face) {
+                    rays.emplace_back("Ray_Link" + std::to_string(k++), NodeAt(other, "link").position - n.position);
+                }
+            }
+        }
+        for (const auto& [name, offset] : rays) {
+            Json r = Object(name);
+            r["tag"] = "NodelinkRaycast";
+            Place(r, offset);
+            AddChild(o, std::move(r));
+        }
+        AddComponents(o, _filler.Components("node", {{"effector", AssetRef("effectors/Empty")},
+                                                      {"cube", Ref(cubePath)},
+                                                      {"surface", n.surface},
+                                                      {"corner", n.cornerType},
+                                                      {"position", n.world == World::Outside ? "TOP" : "BOTTOM"},
+                                                      {"marker", Ref(path + "/Marker")},
+                                                      {"nodeMask", LayerMask::GetMask({"Node"})}}));
+        Override(o, "Marker", _filler.Components("nodeMarker", {}));
+        return o;
+    }
+
+    Json WallObject(const LevelWallPiece& w, const LevelCube& cube, const std::string& cubePath) {
+        const std::string path = cubePath + "/" + w.name;
+        Json o = Prefab(w.walkSide ? "LevelWallPiece" : "LevelWallBack", w.name);
+        o["layer"] = "WallLink";
+        o["tag"] = w.touching ? "Untagged" : (w.walkSide ? "SideWall" : "Wall");
+        o["transform"]["position"] = V3(w.position - cube.position);
+        o["transform"]["rotation"] = QuatJson(LookRotation(Vec3::Up(), w.up));
+        AddComponents(o, _filler.Components("wallPiece", {{"plane", Ref(path + "/P_Plane001")},
+                                                           {"normalStart", Ref(path + "/NormalStart")},
+                                                           {"normalEnd", Ref(path + "/NormalEnd")},
+                                                           {"wallLinkMask", LayerMask::GetMask({"WallLink"})}}));
+        return o;
+    }
+
+    Json WorldObject(World world) {
+        const WorldGeometry& g = Geo(world);
+        Json map = Object(MapName(world));
+        Json manager = Object(world == World::Outside ? "OutsideCubeManager" : "InsideCubeManager");
+        const std::string managerPath = CubeManagerPath(world);
+        std::map<int, std::string> movable;
+        for (const LevelCube& cube : g.cubes) {
+            const std::string cubePath = managerPath + "/" + cube.Name();
+            const auto f = _level.flags.find({world, cube.cell});
+            if (f != _level.flags.end() && f->second.movable) movable[*f->second.movable] = cubePath;
+            Json c = Prefab("LevelCube", cube.Name());
+            c["tag"] = "Cube";
+            Place(c, cube.position);
+            Json nodeRefs = Json::array();
+            Json walls = Json::array();
+            Json sideWalls = Json::array();
+            for (const LevelWallPiece& w : cube.walls) {
+                AddChild(c, WallObject(w, cube, cubePath));
+                (w.walkSide ? walls : sideWalls).push_back(Ref(cubePath + "/" + w.name));
+            }
+            for (int index : cube.nodes) {
+                const LevelNode& n = g.nodes[static_cast<std::size_t>(index)];
+                if (!n.live) continue;  // covered at start: the game would drop it for good
+                AddChild(c, NodeObject(n, cube, cubePath));
+                nodeRefs.push_back(Ref(cubePath + "/" + n.Name()));
+            }
+            AddComponents(c, _filler.Components("cube", {{"nodes", nodeRefs}, {"walls", walls}, {"sideWalls", sideWalls},
+                                                          {"location", Location(world)}}));
+            AddChild(manager, std::move(c));
+        }
+        Json movableRefs = Json::array();
+        for (const auto& [index, path] : movable) movableRefs.push_back(Ref(path));
+        AddComponents(manager, _filler.Components("cubeManager", {{"location", Location(world)}, {"movable", movableRefs}}));
+        AddChild(map, std::move(manager));
+
+        Json obstacles = Object("ObstacleManager");
+        AddComponents(obstacles, _filler.Components("obstacleManager", {{"location", Location(world)}}));
+        AddChild(map, std::move(obstacles));
+        AddChild(map, Object(world == World::Outside ? "OutsideEventTriggers" : "InsideEventTriggers"));
+
+        for (const EndButtonElement& e : _level.endButtons) {
+            if (e.at.world != world) continue;
+            Json b = Prefab("LevelEndButton", "EndButton");
+            Place(b, NodeAt(e.at, "endbutton").position);
+            AddComponents(b, _filler.Components("endButton", {{"location", Location(world)},
+                                                               {"effector", AssetRef(e.endLevel ? "effectors/EndButtonEndLevel" : "effectors/EndButton")}}));
+            AddChild(map, std::move(b));
+        }
+        int exitIndex = 0;
+        for (const NodeAddress& a : _level.exits) {
+            if (a.world != world) continue;
+            const std::string exitName = "Exit_" + std::to_string(exitIndex++);
+            Json x = Prefab("LevelExit", exitName);
+            Place(x, NodeAt(a, "exit").position);
+            AddComponents(x, _filler.Components("exit", {{"location", Location(world)},
+                                                          {"effector", AssetRef("effectors/EndLevel")},
+                                                          {"hole", Ref("MapManager/" + MapName(world) + "/" + exitName + "/Hole")}}));
+            AddChild(map, std::move(x));
+        }
+        if (_level.start->world == world) {
+            Json s = Prefab("LevelStartPoint", "StartPoint");
+            Place(s, NodeAt(*_level.start, "start").position);
+            AddComponents(s, _filler.Components("startPoint", {{"location", Location(world)},
+                                                                {"hole", Ref("MapManager/" + MapName(world) + "/StartPoint/Hole")}}));
+            AddChild(map, std::move(s));
+        }
+        return map;
+    }
+
+    Json Scene() {
+        Json roots = Json::array();
+        Json effectors = Json::array({AssetRef("effectors/Empty")});
+        bool endButton = false;
+        bool endButtonLevel = false;
+        for (const EndButtonElement& e : _level.endButtons) (e.endLevel ? endButtonLevel : endButton) = true;
+        if (endButton) effectors.push_back(AssetRef("effectors/EndButton"));
+        if (endButtonLevel) effectors.push_back(AssetRef("effectors/EndButtonEndLevel"));
+        if (!_level.exits.empty()) effectors.push_back(AssetRef("effectors/EndLevel"));
+
+        Json glm = Object("GameLevelManager");
+        AddComponents(glm, _filler.Components("gameLevelManager", {{"effectors", effectors}}));
+        roots.push_back(std::move(glm));
+
+        Json sequencer = Object("ActionSequencer");
+        AddComponents(sequencer, _filler.Components("actionSequencer", {}));
+        roots.push_back(std::move(sequencer));
+
+        Json audio = Object("AudioManager");
+        AddComponents(audio, _filler.Components("audioManager", {{"bgmInside", _level.musicInside}, {"bgmOutside", _level.musicOutside}}));
+        roots.push_back(std::move(audio));
+
+        // The camera root stays at the origin; the main camera looks along the view from behind the outside world.
+        Json camera = Object("Camera");
+        Json main = Object("Main");
+        main["tag"] = "MainCamera";
+        main["transform"]["position"] = V3(_camera);
+        main["transform"]["rotation"] = QuatJson(_cameraRotation);
+        AddComponents(main, Json::array({Json{{"type", "Camera"},
+                                               {"fields", Json{{"orthographic", true},
+                                                               {"orthographicSize", _level.cameraSize},
+                                                               {"nearClipPlane", 0.3},
+                                                               {"farClipPlane", 1200},
+                                                               {"clearFlags", "SolidColor"},
+                                                               {"backgroundColor", "#F2E6D9"}}}}}));
+        AddComponents(main, _filler.Components("mainCamera", {{"zoom", _level.zoomSize}}));
+        AddChild(camera, std::move(main));
+        roots.push_back(std::move(camera));
+
+        // Input frame: the camera's rest rotation, 80 ahead on its axis; the slider 100 further on.
+        Json input = Object("InputManager");
+        input["transform"]["position"] = V3(_camera + ViewFrame::Forward() * InputAhead);
+        input["transform"]["rotation"] = QuatJson(_cameraRotation);
+        AddComponents(input, _filler.Components("inputManager", {{"locationMask", LayerMask::GetMask({"SliderPlane"})},
+                                                                  {"nodeMask", LayerMask::GetMask({"Node", "Friend", "Obstacle", "Player"})},
+                                                                  {"slider", Ref("InputManager/Slider")},
+                                                                  {"canSwipe", _level.canSwipe}}));
+        const float w = 2.0f * WidestSize * SliderAspect;
+        Json left = Object("LeftCorner");
+        Place(left, {-w / 2.0f, 0.0f, SliderAhead - w / 2.0f});
+        Json right = Object("RightCorner");
+        Place(right, {w / 2.0f, 0.0f, SliderAhead - w / 2.0f});
+        Json centre = Object("Centre");
+        Place(centre, {0.0f, 0.0f, SliderAhead});
+        AddChild(input, std::move(left));
+        AddChild(input, std::move(right));
+        AddChild(input, std::move(centre));
+        Json slider = Prefab("LevelSlider", "Slider");
+        Place(slider, {0.0f, 0.0f, SliderAhead});
+        slider["transform"]["rotation"] = QuatJson(Quat::Euler(0.0f, _level.startAngle, 0.0f));
+        const std::string sp = "InputManager/Slider";
+        const bool free = _level.range == "free";
+        AddComponents(slider, _filler.Components("slider", {
+            {"startRotation", -_level.startAngle},
+            {"wrapLeftToRight", free || _level.range == "0-90"},
+            {"wrapRightToLeft", free || _level.range == "270-359"},
+            {"cubeLength", _level.cubeLength},
+            {"planes", Json::array({Ref(sp + "/F0"), Ref(sp + "/F1"), Ref(sp + "/F2"), Ref(sp + "/F3")})},
+            {"points", Json::array({Ref(sp + "/P0"), Ref(sp + "/P1"), Ref(sp + "/P2"), Ref(sp + "/P3")})},
+            {"leftCorner", Ref("InputManager/LeftCorner")},
+            {"rightCorner", Ref("InputManager/RightCorner")},
+            {"centre", Ref("InputManager/Centre")}}));
+        for (int i = 0; i < 4; ++i) {
+            Override(slider, "F" + std::to_string(i),
+                     _filler.Components("sliderPlane", {{"location", i % 2 == 0 ? "INSIDE_PLUM" : "OUTSIDE_PLUM"}}));
+        }
+        AddChild(input, std::move(slider));
+        roots.push_back(std::move(input));
+
+        Json mapManager = Object("MapManager");
+        AddChild(mapManager, WorldObject(World::Inside));
+        AddChild(mapManager, WorldObject(World::Outside));
+        roots.push_back(std::move(mapManager));
+
+        // Characters: the starting one on its node, the partner at the partner offset from it.
+        const LevelNode& start = NodeAt(*_level.start, "start");
+        const Vec3 partner{205.0f, -205.0f, 205.0f};
+        const bool outsideStart = _level.start->world == World::Outside;
+        const Vec3 outsideAt = outsideStart ? start.position : start.position - partner;
+        const Vec3 insideAt = outsideStart ? start.position + partner : start.position;
+        Json mechanic = Object("MechanicManager");
+        AddComponents(mechanic, _filler.Components("mechanicManager", {{"insideTako", Ref("MechanicManager/InsideTako")},
+                                                                        {"outsideTako", Ref("MechanicManager/OutsideTako")},
+                                                                        {"canSwipe", _level.canSwipe}}));
+        for (World wld : {World::Inside, World::Outside}) {
+            const bool in = wld == World::Inside;
+            const std::string name = in ? "InsideTako" : "OutsideTako";
+            Json tako = Prefab("LevelTako", name);
+            tako["layer"] = "Player";
+            tako["tag"] = "Player";
+            Place(tako, in ? insideAt : outsideAt);
+            AddComponents(tako, _filler.Components(in ? "insideTako" : "outsideTako",
+                                                   {{"location", Location(wld)},
+                                                    {"pivot", Ref("MechanicManager/" + name + "/PivotPoint")},
+                                                    {"mesh", Ref("MechanicManager/" + name + "/Mesh")}}));
+            Override(tako, "PivotPoint", _filler.Components("takoPivot", {}));
+            AddChild(mechanic, std::move(tako));
+        }
+        roots.push_back(std::move(mechanic));
+
+        Json sequencers = Object("EventObjectSequencers");
+        for (const char* name : {"Rotate", "TeleportInside", "TeleportOutside"}) {
+            Json s = Object(name);
+            AddComponents(s, _filler.Components("sequencer", {}));
+            AddChild(sequencers, std::move(s));
+        }
+        roots.push_back(std::move(sequencers));
+
+        Json ui = Prefab("LevelUI", "UIManager");
+        AddComponents(ui, _filler.Components("uiManager", {}));
+        Override(ui, "ScreenFader", _filler.Components("screenFader", {}));
+        Override(ui, "LevelComplete", _filler.Components("levelComplete", {}));
+        Override(ui, "PauseMenu", _filler.Components("pauseMenu", {{"tlui", Ref("UIManager/TLUI")}}));
+        Override(ui, "PauseMenu/Pause", _filler.Components("pauseButton", {}));
+        Override(ui, "PauseMenu/Bgm", _filler.Components("toggleButton", {}));
+        Override(ui, "PauseMenu/SoundEffects", _filler.Components("toggleButton", {}));
+        for (int i = 0; i < 6; ++i) {
+            Override(ui, "LevelComplete/DoorSet/Lights/Light" + std::to_string(i), _filler.Components("doorLight", {}));
+            Override(ui, "LevelComplete/DoorSet/Lights/Beam" + std::to_string(i), _filler.Components("lightBeam", {}));
+        }
+        Override(ui, "morethanlimit", _filler.Components("morethanlimit", {}));
+        Override(ui, "TLUI", _filler.Components("tlui", {}));
+        roots.push_back(std::move(ui));
+
+        Json stepLimit = Object("StepLimit");
+        AddComponents(stepLimit, _filler.Components("stepLimit", {}));
+        roots.push_back(std::move(stepLimit));
+
+        Json scene = Json::object();
+        scene["objects"] = std::move(roots);
+        return scene;
+    }
+
+    const LevelDescription& _level;
+    ComponentFiller _filler;
+    const WorldGeometry* _outside = nullptr;
+    const WorldGeometry* _inside = nullptr;
+    Vec3 _camera;
+    Quat _cameraRotation;
+};
+
+}  // namespace
+
+int LevelBuildIndex(int chapter, int level) { return 8 * (chapter - 1) + 1 + level; }
+
+std::string NodePath(const NodeAddress& a) {
+    return CubeManagerPath(a.world) + "/Cube_" + std::to_string(a.cell.x) + "_" + std::to_string(a.cell.y) + "_" +
+           std::to_string(a.cell.z) + "/Node_" + FaceName(a.face);
+}
+
+CompiledLevel CompileLevel(const LevelDescription& level, const ComponentTable& table, const Catalog& catalog) {
+    return Compiler(level, table, catalog).Run();
+}
+
+CompiledLevel CompileLevelText(const std::string& text, const std::string& file, const ComponentTable& table,
+                               const Catalog& catalog) {
+    return CompileLevel(ReadLevelDescription(text, file), table, catalog);
+}
+
+std::string SceneText(const Json& scene) { return scene.dump(1) + "\n"; }
+
+}  // namespace tako::levelc

@@ -1,0 +1,351 @@
+#include "LevelDescription.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <set>
+#include <sstream>
+
+namespace tako::levelc {
+
+std::string WorldName(World world) { return world == World::Outside ? "outside" : "inside"; }
+
+std::string FaceName(Face face) {
+    switch (face) {
+        case Face::Top: return "top";
+        case Face::Floor: return "floor";
+        case Face::WX: return "wx";
+        case Face::WZ: return "wz";
+        case Face::Corner: return "corner";
+    }
+    return "?";
+}
+
+std::string AddressText(const NodeAddress& a) {
+    return WorldName(a.world) + " (" + std::to_string(a.cell.x) + "," + std::to_string(a.cell.y) + "," +
+           std::to_string(a.cell.z) + ") " + FaceName(a.face);
+}
+
+namespace {
+
+[[noreturn]] void Fail(const std::string& file, int line, const std::string& problem) {
+    throw LevelError(file, line, problem);
+}
+
+std::optional<World> WorldOf(const std::string& word) {
+    if (word == "outside") return World::Outside;
+    if (word == "inside") return World::Inside;
+    return std::nullopt;
+}
+
+std::optional<Face> FaceOf(const std::string& word, World world) {
+    if (word == "wx") return Face::WX;
+    if (word == "wz") return Face::WZ;
+    if (word == "corner") return Face::Corner;
+    if (word == "top" && world == World::Outside) return Face::Top;
+    if (word == "floor" && world == World::Inside) return Face::Floor;
+    return std::nullopt;
+}
+
+int ParseInt(const std::string& text, const std::string& file, int line, const std::string& what) {
+    if (text.empty()) Fail(file, line, what + " is empty");
+    char* end = nullptr;
+    const long v = std::strtol(text.c_str(), &end, 10);
+    if (*end != '\0' || v < -100000 || v > 100000) Fail(file, line, what + " must be a whole number, got \"" + text + "\"");
+    return static_cast<int>(v);
+}
+
+float ParseFloat(const std::string& text, const std::string& file, int line, const std::string& what) {
+    if (text.empty()) Fail(file, line, what + " is empty");
+    char* end = nullptr;
+    const float v = std::strtof(text.c_str(), &end);
+    if (*end != '\0' || !std::isfinite(v)) Fail(file, line, what + " must be a number, got \"" + text + "\"");
+    return v;
+}
+
+const std::string& Scalar(const TextValue& v, const std::string& file, const std::string& what) {
+    if (!v.IsScalar()) Fail(file, v.line, what + " must be a single value");
+    return v.scalar;
+}
+
+bool ParseBool(const TextValue& v, const std::string& file, const std::string& what) {
+    const std::string& s = Scalar(v, file, what);
+    if (s == "true") return true;
+    if (s == "false") return false;
+    Fail(file, v.line, what + " must be true or false, got \"" + s + "\"");
+}
+
+void OnlyKeys(const TextValue& map, const std::set<std::string>& allowed, const std::string& file,
+              const std::string& where) {
+    for (const auto& [key, value] : map.entries) {
+        if (allowed.count(key) == 0) Fail(file, value.line, "unknown key \"" + key + "\" in " + where);
+    }
+}
+
+// "(x,y,z)" -> cell
+Cell ParseCell(const std::string& text, const std::string& file, int line) {
+    if (text.size() < 2 || text.front() != '(' || text.back() != ')') {
+        Fail(file, line, "expected a cell \"(x,y,z)\", got \"" + text + "\"");
+    }
+    std::vector<int> v;
+    std::stringstream ss(text.substr(1, text.size() - 2));
+    std::string part;
+    while (std::getline(ss, part, ',')) {
+        std::string t;
+        for (char c : part) {
+            if (!std::isspace(static_cast<unsigned char>(c))) t += c;
+        }
+        v.push_back(ParseInt(t, file, line, "a cell coordinate"));
+    }
+    if (v.size() != 3) Fail(file, line, "a cell needs three coordinates, got \"" + text + "\"");
+    if (v[0] < 0 || v[1] < 0 || v[2] < 0 || v[0] > 40 || v[1] > 40 || v[2] > 40) {
+        Fail(file, line, "cell coordinates run 0..40, got \"" + text + "\"");
+    }
+    return {v[0], v[1], v[2]};
+}
+
+// Splits "outside (1,2,3) top" into words, keeping "(...)" as one word.
+std::vector<std::string> Words(const std::string& text) {
+    std::vector<std::string> words;
+    std::string cur;
+    int paren = 0;
+    for (char c : text) {
+        if (c == '(') ++paren;
+        if (c == ')') --paren;
+        if (paren == 0 && std::isspace(static_cast<unsigned char>(c))) {
+            if (!cur.empty()) words.push_back(cur);
+            cur.clear();
+            continue;
+        }
+        cur += c;
+    }
+    if (!cur.empty()) words.push_back(cur);
+    return words;
+}
+
+void ReadGrid(LevelDescription& d, World world, const TextValue& grid) {
+    const std::string& file = d.file;
+    if (!grid.IsMap()) Fail(file, grid.line, WorldName(world) + " must list layers \"y0: |\", \"y1: |\", ...");
+    std::set<int> seen;
+    for (const auto& [key, layer] : grid.entries) {
+        if (key.size() < 2 || key[0] != 'y') Fail(file, layer.line, "a layer is named y0, y1, ...; got \"" + key + "\"");
+        const int y = ParseInt(key.substr(1), file, layer.line, "the layer number");
+        if (y < 0 || y > 40) Fail(file, layer.line, "layer " + key + " is out of range 0..40");
+        if (!seen.insert(y).second) Fail(file, layer.line, "layer " + key + " is given twice");
+        if (!layer.IsScalar() || layer.scalar.empty()) Fail(file, layer.line, "layer " + key + " needs grid rows after \"|\"");
+        std::stringstream ss(layer.scalar);
+        std::string row;
+        int z = 0;
+        while (std::getline(ss, row)) {
+            if (z > 40) Fail(file, layer.line, "layer " + key + " has more than 41 rows");
+            if (row.size() > 41) Fail(file, layer.line + 1 + z, "a grid row has more than 41 columns");
+            for (int x = 0; x < static_cast<int>(row.size()); ++x) {
+                const char c = row[static_cast<std::size_t>(x)];
+                if (c == '#') {
+                    d.cells[world].push_back({x, y, z});
+                } else if (c != '.') {
+                    Fail(file, layer.line + 1 + z, "grid rows hold only '#' (cell) and '.' (empty), got '" + std::string(1, c) + "'");
+                }
+            }
+            ++z;
+        }
+    }
+}
+
+// An address with an optional trailing "{...}" of options.
+NodeAddress AddressWithOptions(const TextValue& v, const std::string& file, TextValue& options) {
+    const std::string& s = Scalar(v, file, "a node address");
+    const std::size_t brace = s.find('{');
+    options = TextValue{};
+    options.kind = TextValue::Kind::Map;
+    options.line = v.line;
+    if (brace == std::string::npos) return ParseNodeAddress(s, file, v.line);
+    options = ParseFlowValue(s.substr(brace), file, v.line);
+    if (!options.IsMap()) Fail(file, v.line, "options after a node address are written \"{key: value}\"");
+    std::string head = s.substr(0, brace);
+    while (!head.empty() && head.back() == ' ') head.pop_back();
+    return ParseNodeAddress(head, file, v.line);
+}
+
+void ReadElements(LevelDescription& d, const TextValue& elements) {
+    const std::string& file = d.file;
+    if (!elements.IsMap()) Fail(file, elements.line, "elements must be a list of \"kind: ...\" lines");
+    // Kinds of the mechanics whose pieces the compiler does not place yet.
+    static const std::set<std::string> later{"cage", "lizard", "conductor", "teleport", "obstacle", "switch",
+                                             "trigger", "onnode"};
+    for (const auto& [kind, value] : elements.entries) {
+        TextValue options;
+        if (kind == "start") {
+            if (d.start) Fail(file, value.line, "a level has exactly one start");
+            d.start = AddressWithOptions(value, file, options);
+            OnlyKeys(options, {}, file, "start");
+        } else if (kind == "endbutton") {
+            EndButtonElement e;
+            e.at = AddressWithOptions(value, file, options);
+            OnlyKeys(options, {"endLevel"}, file, "endbutton");
+            if (const TextValue* end = options.Find("endLevel")) e.endLevel = ParseBool(*end, file, "endLevel");
+            d.endButtons.push_back(e);
+        } else if (kind == "exit") {
+            d.exits.push_back(AddressWithOptions(value, file, options));
+            OnlyKeys(options, {}, file, "exit");
+        } else if (kind == "link") {
+            if (!value.IsMap()) Fail(file, value.line, "link is written \"{from: <node>, to: <node>}\"");
+            OnlyKeys(value, {"from", "to"}, file, "link");
+            const TextValue* from = value.Find("from");
+            const TextValue* to = value.Find("to");
+            if (from == nullptr || to == nullptr) Fail(file, value.line, "link needs both \"from\" and \"to\"");
+            IllusionLink link{ParseNodeAddress(Scalar(*from, file, "from"), file, value.line),
+                              ParseNodeAddress(Scalar(*to, file, "to"), file, value.line), value.line};
+            if (link.from.world != link.to.world) Fail(file, value.line, "a link joins two nodes of one world");
+            d.links.push_back(link);
+        } else if (later.count(kind) != 0 || kind.rfind("block ", 0) == 0) {
+            Fail(file, value.line, "element \"" + kind + "\" is not supported by the level compiler yet");
+        } else {
+            Fail(file, value.line, "unknown element \"" + kind + "\"");
+        }
+    }
+}
+
+void ReadCells(LevelDescription& d, const TextValue& cells) {
+    const std::string& file = d.file;
+    if (!cells.IsMap()) Fail(file, cells.line, "cells must list \"<world> (x,y,z): {flags}\" lines");
+    for (const auto& [key, value] : cells.entries) {
+        const auto words = Words(key);
+        if (words.size() != 2) Fail(file, value.line, "a cell is written \"outside|inside (x,y,z)\", got \"" + key + "\"");
+        const auto world = WorldOf(words[0]);
+        if (!world) Fail(file, value.line, "unknown world \"" + words[0] + "\" (outside or inside)");
+        const Cell cell = ParseCell(words[1], file, value.line);
+        if (!value.IsMap()) Fail(file, value.line, "cell flags are written \"{movable: 0, nonodes: [wx]}\"");
+        OnlyKeys(value, {"movable", "nonodes"}, file, "cell flags");
+        CellFlags flags;
+        flags.line = value.line;
+        if (const TextValue* m = value.Find("movable")) {
+            flags.movable = ParseInt(Scalar(*m, file, "movable"), file, value.line, "movable");
+            if (*flags.movable < 0 || *flags.movable > 99) Fail(file, value.line, "movable index must be 0..99");
+        }
+        if (const TextValue* n = value.Find("nonodes")) {
+            if (!n->IsList()) Fail(file, value.line, "nonodes is a list: [top, wx]");
+            for (const TextValue& f : n->items) {
+                const auto face = FaceOf(Scalar(f, file, "a face"), *world);
+                if (!face) Fail(file, value.line, "unknown face \"" + f.scalar + "\" for the " + words[0] + " world");
+                flags.noNodes.push_back(*face);
+            }
+        }
+        if (!d.flags.emplace(std::make_pair(*world, cell), flags).second) {
+            Fail(file, value.line, "cell \"" + key + "\" is given twice");
+        }
+    }
+}
+
+bool IsLevelName(const std::string& name) {
+    if (name.size() != 8 || name.rfind("Level", 0) != 0) return false;
+    for (std::size_t i = 5; i < 8; ++i) {
+        if (!std::isdigit(static_cast<unsigned char>(name[i]))) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+NodeAddress ParseNodeAddress(const std::string& text, const std::string& file, int line) {
+    const auto words = Words(text);
+    if (words.size() != 3) Fail(file, line, "a node is written \"outside|inside (x,y,z) face\", got \"" + text + "\"");
+    NodeAddress a;
+    a.line = line;
+    const auto world = WorldOf(words[0]);
+    if (!world) Fail(file, line, "unknown world \"" + words[0] + "\" (outside or inside)");
+    a.world = *world;
+    a.cell = ParseCell(words[1], file, line);
+    const auto face = FaceOf(words[2], a.world);
+    if (!face) {
+        Fail(file, line, "unknown face \"" + words[2] + "\" for the " + words[0] + " world (" +
+                             (a.world == World::Outside ? "top, wx, wz, corner" : "floor, wx, wz, corner") + ")");
+    }
+    a.face = *face;
+    return a;
+}
+
+LevelDescription ReadLevelDescription(const std::string& text, const std::string& file) {
+    const TextValue root = ParseLevelText(text, file);
+    LevelDescription d;
+    d.file = file;
+    OnlyKeys(root, {"name", "chapter", "level", "target", "note", "view", "camera", "music", "outside", "inside",
+                    "cells", "elements"},
+             file, "a level file");
+    std::set<std::string> seen;
+    for (const auto& [key, value] : root.entries) {
+        if (!seen.insert(key).second) Fail(file, value.line, "\"" + key + "\" is given twice");
+        d.keyLines[key] = value.line;
+    }
+    const auto required = [&](const char* key) -> const TextValue& {
+        const TextValue* v = root.Find(key);
+        if (v == nullptr) Fail(file, 1, std::string("the level needs \"") + key + ":\"");
+        return *v;
+    };
+    const TextValue& name = required("name");
+    d.name = Scalar(name, file, "name");
+    if (!IsLevelName(d.name)) Fail(file, name.line, "a level is named \"Level\" and three digits, got \"" + d.name + "\"");
+    const TextValue& chapter = required("chapter");
+    d.chapter = ParseInt(Scalar(chapter, file, "chapter"), file, chapter.line, "chapter");
+    if (d.chapter < 1 || d.chapter > 6) Fail(file, chapter.line, "chapter must be 1..6");
+    const TextValue& level = required("level");
+    d.level = ParseInt(Scalar(level, file, "level"), file, level.line, "level");
+    if (d.level < 1 || d.level > 6) Fail(file, level.line, "level must be 1..6");
+    const int number = (d.chapter - 1) * 6 + d.level;
+    if (std::atoi(d.name.c_str() + 5) != number) {
+        char want[16];
+        std::snprintf(want, sizeof want, "Level%03d", number);
+        Fail(file, name.line, "chapter " + std::to_string(d.chapter) + " level " + std::to_string(d.level) + " is named " +
+                                  want + ", not " + d.name);
+    }
+    const TextValue& target = required("target");
+    d.target = ParseInt(Scalar(target, file, "target"), file, target.line, "target");
+    if (d.target < 1) Fail(file, target.line, "the step target must be at least 1");
+    const TextValue& note = required("note");
+    d.note = Scalar(note, file, "note");
+    if (d.note.empty()) Fail(file, note.line, "the design note is empty");
+
+    if (const TextValue* view = root.Find("view")) {
+        if (!view->IsMap()) Fail(file, view->line, "view is written \"{start: 90, range: 0-90, cubelen: 10}\"");
+        OnlyKeys(*view, {"start", "range", "cubelen", "swipe"}, file, "view");
+        if (const TextValue* sw = view->Find("swipe")) d.canSwipe = ParseBool(*sw, file, "swipe");
+        if (const TextValue* s = view->Find("start")) d.startAngle = ParseFloat(Scalar(*s, file, "start"), file, s->line, "start");
+        if (const TextValue* r = view->Find("range")) {
+            d.range = Scalar(*r, file, "range");
+            if (d.range != "0-90" && d.range != "270-359" && d.range != "free") Fail(file, r->line, "range is 0-90, 270-359 or free");
+        }
+        if (const TextValue* c = view->Find("cubelen")) {
+            d.cubeLength = ParseFloat(Scalar(*c, file, "cubelen"), file, c->line, "cubelen");
+            if (d.cubeLength <= 0) Fail(file, c->line, "cubelen must be positive");
+        }
+    }
+    const bool inRange = (d.range == "free" && d.startAngle >= 0 && d.startAngle < 360) ||
+                         (d.range == "0-90" && d.startAngle >= 0 && d.startAngle <= 90) ||
+                         (d.range == "270-359" && ((d.startAngle >= 270 && d.startAngle < 360) || d.startAngle == 0));
+    if (!inRange) Fail(file, d.LineOf("view"), "the start angle lies outside the view range " + d.range);
+    if (const TextValue* camera = root.Find("camera")) {
+        if (!camera->IsMap()) Fail(file, camera->line, "camera is written \"{size: 35, zoom: 30}\"");
+        OnlyKeys(*camera, {"size", "zoom"}, file, "camera");
+        if (const TextValue* s = camera->Find("size")) d.cameraSize = ParseFloat(Scalar(*s, file, "size"), file, s->line, "size");
+        if (const TextValue* z = camera->Find("zoom")) d.zoomSize = ParseFloat(Scalar(*z, file, "zoom"), file, z->line, "zoom");
+        if (d.cameraSize < 12.5f || d.cameraSize > 35.0f) Fail(file, camera->line, "size must lie in 12.5..35");
+        if (d.zoomSize < 12.5f || d.zoomSize > 35.0f) Fail(file, camera->line, "zoom must lie in 12.5..35");
+    }
+    if (const TextValue* music = root.Find("music")) {
+        if (!music->IsMap()) Fail(file, music->line, "music is written \"{inside: 0, outside: 1}\"");
+        OnlyKeys(*music, {"inside", "outside"}, file, "music");
+        if (const TextValue* i = music->Find("inside")) d.musicInside = ParseInt(Scalar(*i, file, "inside"), file, i->line, "inside");
+        if (const TextValue* o = music->Find("outside")) d.musicOutside = ParseInt(Scalar(*o, file, "outside"), file, o->line, "outside");
+    }
+    ReadGrid(d, World::Outside, required("outside"));
+    if (const TextValue* inside = root.Find("inside")) ReadGrid(d, World::Inside, *inside);
+    if (d.cells[World::Outside].empty()) Fail(file, d.LineOf("outside"), "the outside world has no cell");
+    if (const TextValue* cells = root.Find("cells")) ReadCells(d, *cells);
+    ReadElements(d, required("elements"));
+    if (!d.start) Fail(file, d.LineOf("elements"), "the level needs a \"start:\" element");
+    if (d.endButtons.empty() && d.exits.empty()) Fail(file, d.LineOf("elements"), "the level needs an endbutton or an exit");
+    return d;
+}
+
+}  // namespace tako::levelc
