@@ -9,7 +9,7 @@
 #include "platform/io/Json.h"
 #include "platform/io/Log.h"
 #include "platform/io/Resources.h"
-#include "world/EmptyNodeEffector.h"
+#include "world/NodeEffectorFactory.h"
 
 namespace tako {
 
@@ -77,8 +77,8 @@ std::unique_ptr<NodeEffectorSO> LoadNodeEffectorAsset(const std::string& path) {
             }
         }
         const std::string kind = doc.value("kind", std::string("EmptyNodeEffector"));
-        if (kind == "EmptyNodeEffector") {
-            return std::make_unique<EmptyNodeEffector>(name, priority, std::move(exceptions), mask, path);
+        if (auto effector = CreateNodeEffector(kind, name, priority, std::move(exceptions), mask, path, doc)) {
+            return effector;
         }
         throw JsonError(path, "effector kind \"" + kind + "\" is not built");
     } catch (const std::exception& e) {
