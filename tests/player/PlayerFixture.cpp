@@ -29,6 +29,9 @@ std::vector<std::string>& Heard() {
 
 namespace {
 
+const char* const kFaceNames[4] = {"F0", "F1", "F2", "F3"};
+const char* const kPointNames[4] = {"P0", "P1", "P2", "P3"};
+
 void Note(const Component& c, const std::string& call) { Heard().push_back(c.Name() + "." + call); }
 
 std::string Point(Vec3 p) {
@@ -131,7 +134,7 @@ void PlayerFixture::BuildFrame(const FrameOptions& options) {
     std::vector<Ref<SliderPlane>> faces;
     _faces.clear();
     for (int i = 0; i < 4; ++i) {
-        SceneObject& face = SceneObject::Create("F" + std::to_string(i), &sliderObject);
+        SceneObject& face = SceneObject::Create(kFaceNames[i], &sliderObject);
         face.SetLayer(LayerMask::NameToLayer("SliderPlane"));
         face.GetTransform().SetLocalRotation(Quat::FromTo(Vec3::Up(), normals[i]));
         face.AddComponent<BoxCollider>().SetSize({10.0f, 0.1f, 10.0f});
@@ -143,7 +146,7 @@ void PlayerFixture::BuildFrame(const FrameOptions& options) {
     std::vector<Ref<Transform>> points;
     const Vec3 edges[4] = {{1.0f, 0.0f, 1.0f}, {1.0f, 0.0f, -1.0f}, {-1.0f, 0.0f, -1.0f}, {-1.0f, 0.0f, 1.0f}};
     for (int i = 0; i < 4; ++i) {
-        SceneObject& point = SceneObject::Create("P" + std::to_string(i), &sliderObject);
+        SceneObject& point = SceneObject::Create(kPointNames[i], &sliderObject);
         point.GetTransform().SetLocalPosition(edges[i]);
         points.emplace_back(&point.GetTransform());
     }
