@@ -157,7 +157,7 @@ TEST(LevelCompilerTest, TheTableAndTheCompilerAgreeOnEveryVariable) {
     EXPECT_NE(text.find("\"_startRotation\": -90"), std::string::npos);
     EXPECT_NE(text.find("\"_isCanWrapRightToLeft\": false"), std::string::npos);
     EXPECT_NE(text.find("\"_nodeSurface\": \"CORNER\""), std::string::npos);
-    EXPECT_NE(text.find("\"asset\": \"effectors/Empty\""), std::string::npos);
+    EXPECT_NE(text.find("\"asset\": \"effectors/Empty.effector\""), std::string::npos);
 }
 
 TEST(LevelCompilerTest, PiecesTheGameCannotLoadAreLeftOutAndListed) {
@@ -167,7 +167,7 @@ TEST(LevelCompilerTest, PiecesTheGameCannotLoadAreLeftOutAndListed) {
     none.HasField = [](const std::string&, const std::string& f) { return f != "_isManualLockTap"; };
     const CompiledLevel level = CompileLevel(ReadLevelDescription(test::SmallLevel(), "t.level"), ShippedTable(), none);
     EXPECT_TRUE(level.omitted.count("Slider"));
-    EXPECT_TRUE(level.omitted.count("asset effectors/Empty"));
+    EXPECT_TRUE(level.omitted.count("asset effectors/Empty.effector"));
     EXPECT_TRUE(level.omitted.count("Node._isManualLockTap"));
     const std::string text = SceneText(level.scene);
     EXPECT_NE(text.find("\"type\": \"Node\""), std::string::npos);

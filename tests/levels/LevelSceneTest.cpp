@@ -102,6 +102,25 @@ TEST_F(LevelWorld, TheRulesNameWhatABrokenLevelLacks) {
              }
          },
          "must be on layer \"Node\""},
+        {"no Empty effector",
+         [](Json& s) {
+             Json& glm = Root(s, "GameLevelManager");
+             for (Json& c : glm["components"]) {
+                 if (c["type"] == "LevelAsset") c["fields"]["_nodeEffectors"] = Json::array();
+             }
+         },
+         "no effector named \"Empty\""},
+        {"node without effector",
+         [](Json& s) {
+             Json& cube = *FindObject((*FindObject(OutsideMap(s)["children"], "OutsideCubeManager"))["children"], "Cube_0_1_0");
+             for (Json& c : cube["children"]) {
+                 if (c["name"] != "Node_top") continue;
+                 for (Json& comp : c["components"]) {
+                     if (comp["type"] == "Node") comp["fields"].erase("_effectorSO");
+                 }
+             }
+         },
+         "has no effector"},
         {"marker without its parameters",
          [](Json& s) {
              Json& cube = *FindObject((*FindObject(OutsideMap(s)["children"], "OutsideCubeManager"))["children"], "Cube_0_1_0");

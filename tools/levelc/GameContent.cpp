@@ -28,6 +28,9 @@
 #include "app/PlatformRuntime.h"
 #endif
 #ifdef TAKO_LEVELC_WORLD
+#include "world/LevelAsset.h"
+#include "world/Node.h"
+#include "world/NodeEffectorSO.h"
 #include "world/WorldTypes.h"
 #endif
 #ifdef TAKO_LEVELC_PUZZLE
@@ -263,6 +266,17 @@ void CheckLevelScene(const CheckedScene& scene, ContentReport& report) {
             if (Registered(type) && !HasComponent(*o, type)) problem(std::string("\"") + r.path + "\" needs a " + type);
         }
     }
+#ifdef TAKO_LEVELC_WORLD
+    // Side-face nodes are given the level's effector named "Empty".
+    if (SceneObject* manager = FindPath(scene, "GameLevelManager")) {
+        if (LevelAsset* asset = manager->GetComponent<LevelAsset>()) {
+            const auto& list = asset->NodeEffectors();
+            if (std::none_of(list.begin(), list.end(), [](const AssetRef<NodeEffectorSO>& e) { return e && e->Name() == "Empty"; })) {
+                problem("the LevelAsset's effector list has no effector named \"Empty\"");
+            }
+        }
+    }
+#endif
     if (SceneObject* input = FindPath(scene, "InputManager")) {
         if ((Registered("TouchInput") || Registered("KeyboardInput")) && !HasComponent(*input, "TouchInput") &&
             !HasComponent(*input, "KeyboardInput")) {
@@ -321,6 +335,11 @@ void CheckLevelScene(const CheckedScene& scene, ContentReport& report) {
                         problem("node \"" + path + "\" needs the marker child \"Marker\"");
                     }
                     nodes[world].push_back(part->GetTransform().Position());
+#ifdef TAKO_LEVELC_WORLD
+                    if (Node* node = part->GetComponent<Node>(); node != nullptr && node->EffectorSO() == nullptr) {
+                        problem("node \"" + path + "\" has no effector (the path search reads its priority)");
+                    }
+#endif
                 }
             }
         }

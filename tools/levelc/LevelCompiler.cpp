@@ -239,7 +239,7 @@ private:
             Place(r, offset);
             AddChild(o, std::move(r));
         }
-        AddComponents(o, _filler.Components("node", {{"effector", AssetRef("effectors/Empty")},
+        AddComponents(o, _filler.Components("node", {{"effector", AssetRef("effectors/Empty.effector")},
                                                       {"cube", Ref(cubePath)},
                                                       {"surface", n.surface},
                                                       {"corner", n.cornerType},
@@ -309,7 +309,7 @@ private:
             Json b = Prefab("LevelEndButton", "EndButton");
             Place(b, NodeAt(e.at, "endbutton").position);
             AddComponents(b, _filler.Components("endButton", {{"location", Location(world)},
-                                                               {"effector", AssetRef(e.endLevel ? "effectors/EndButtonEndLevel" : "effectors/EndButton")}}));
+                                                               {"effector", AssetRef(e.endLevel ? "effectors/EndButtonEndLevel.effector" : "effectors/EndButton.effector")}}));
             AddChild(map, std::move(b));
         }
         int exitIndex = 0;
@@ -319,7 +319,7 @@ private:
             Json x = Prefab("LevelExit", exitName);
             Place(x, NodeAt(a, "exit").position);
             AddComponents(x, _filler.Components("exit", {{"location", Location(world)},
-                                                          {"effector", AssetRef("effectors/EndLevel")},
+                                                          {"effector", AssetRef("effectors/EndLevel.effector")},
                                                           {"hole", Ref("MapManager/" + MapName(world) + "/" + exitName + "/Hole")}}));
             AddChild(map, std::move(x));
         }
@@ -335,13 +335,13 @@ private:
 
     Json Scene() {
         Json roots = Json::array();
-        Json effectors = Json::array({AssetRef("effectors/Empty")});
+        Json effectors = Json::array({AssetRef("effectors/Empty.effector")});
         bool endButton = false;
         bool endButtonLevel = false;
         for (const EndButtonElement& e : _level.endButtons) (e.endLevel ? endButtonLevel : endButton) = true;
-        if (endButton) effectors.push_back(AssetRef("effectors/EndButton"));
-        if (endButtonLevel) effectors.push_back(AssetRef("effectors/EndButtonEndLevel"));
-        if (!_level.exits.empty()) effectors.push_back(AssetRef("effectors/EndLevel"));
+        if (endButton) effectors.push_back(AssetRef("effectors/EndButton.effector"));
+        if (endButtonLevel) effectors.push_back(AssetRef("effectors/EndButtonEndLevel.effector"));
+        if (!_level.exits.empty()) effectors.push_back(AssetRef("effectors/EndLevel.effector"));
 
         Json glm = Object("GameLevelManager");
         AddComponents(glm, _filler.Components("gameLevelManager", {{"effectors", effectors}}));
