@@ -64,7 +64,10 @@ FontLibrary::FontLibrary() {
 
 FontLibrary::~FontLibrary() {
     for (void* f : _faces) FT_Done_Face(AsFace(f));
-    if (_library != nullptr) FT_Done_FreeType(static_cast<FT_Library>(_library));
+    if (_library != nullptr) {
+        FT_Done_FreeType(static_cast<FT_Library>(_library));
+        FcFini();
+    }
 }
 
 std::string FontLibrary::Match(const std::string& family, char32_t codePoint) {

@@ -639,7 +639,7 @@ void GlRenderBackend::DrawUiImage(const UiDrawItem& item, const float* projectio
     Stream(_scratch);
 }
 
-void GlRenderBackend::DrawUiText(const UiDrawItem& item, const float* projection) {
+void GlRenderBackend::DrawUiText(const UiDrawItem& item, const float* projection, bool retried) {
     RegisterFont(item.font);
     const int face = _fonts->FaceFor(item.font);
     if (face < 0 || item.lines.empty()) return;
@@ -653,11 +653,14 @@ void GlRenderBackend::DrawUiText(const UiDrawItem& item, const float* projection
         for (char32_t cp : DecodeUtf8(line.text)) {
             const GlyphAtlas::Glyph& g = _glyphs->Get(face, cp, size);
             if (_glyphs->Generation() != generation) {
-                // The atlas started over: the quads so far point at glyphs that are gone; draw the text again.
                 generation = _glyphs->Generation();
-                _scratch.clear();
-                DrawUiText(item, projection);
-                return;
+                if (!retried) {
+                    // The atlas started over: the quads so far point at glyphs that are gone; draw again, once
+                    // (a text that alone overfills the atlas draws what fits).
+                    _scratch.clear();
+                    DrawUiText(item, projection, true);
+                    return;
+                }
             }
             if (g.drawable) {
                 const float x0 = std::round(penX) + static_cast<float>(g.left);

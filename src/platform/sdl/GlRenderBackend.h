@@ -86,7 +86,7 @@ private:
     void UseFlat(const float* model, const float* view, const float* projection, const float color[4], unsigned texture,
                  int mode, float alphaCutoff);
     void Stream(const std::vector<StreamVertex>& vertices);
-    void DrawUiText(const UiDrawItem& item, const float* projection);
+    void DrawUiText(const UiDrawItem& item, const float* projection, bool retried = false);
     void DrawUiImage(const UiDrawItem& item, const float* projection);
     void ApplyClip(const UiDrawItem& item);
     unsigned TextureOf(const tako::DrawItem& item);

@@ -210,8 +210,9 @@ int RunDesktop(const DesktopOptions& options) {
         window->Swap();
 
         if (options.frames >= 0 && Time::FrameCount() >= options.frames) Application::Quit();
-        // Cap at the target frame rate (vsync usually paces already).
-        const int target = AppControl::TargetFrameRate();
+        // Cap at the target frame rate (vsync usually paces already); without vsync hold 60 by default.
+        int target = AppControl::TargetFrameRate();
+        if (target <= 0 && SDL_GL_GetSwapInterval() == 0) target = 60;
         if (target > 0 && !window->Offscreen()) {
             const double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / frequency;
             const double budget = 1.0 / target;

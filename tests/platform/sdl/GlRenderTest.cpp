@@ -5,7 +5,13 @@
 
 #include "GlTestSupport.h"
 #include "platform/math/Quat.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/ParticleSystemRenderer.h"
 #include "platform/render/RenderTexture.h"
+#include "platform/render/Sprite.h"
+#include "platform/render/SpriteMask.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/ui/UiDrawItem.h"
 
 namespace tako::test {
@@ -201,6 +207,57 @@ TEST_F(GlRender, CameraIntoARenderTextureLeavesTheScreenAlone) {
     Draw();
     EXPECT_TRUE(IsBackground(At(160, 90)));
     EXPECT_TRUE(texture.IsCreated());
+}
+
+TEST_F(GlRender, SpritesShowOnlyInsideTheirMask) {
+    MakeCamera();
+    Sprite square("Square", nullptr, PixelRect{0, 0, 100, 100});  // 1x1 unit, no texture: white
+    SceneObject& maskObject = SceneObject::Create("Mask");
+    maskObject.GetTransform().SetPosition({-2.5f, 0.0f, 10.0f});
+    maskObject.GetTransform().SetLocalScale({5.0f, 10.0f, 1.0f});
+    maskObject.AddComponent<SpriteMask>().SetSprite(&square);
+    SceneObject& masked = SceneObject::Create("Masked");
+    masked.GetTransform().SetPosition({0.0f, 0.0f, 10.0f});
+    masked.GetTransform().SetLocalScale({10.0f, 4.0f, 1.0f});
+    SpriteRenderer& sprite = masked.AddComponent<SpriteRenderer>();
+    sprite.SetSprite(&square);
+    sprite.SetColor(Color{0, 1, 0, 1});
+    sprite.SetMaskInteraction(SpriteMaskInteraction::VisibleInsideMask);
+    Draw();
+    EXPECT_TRUE(IsColor(At(110, 90), 0, 255, 0, 4)) << "inside the mask";
+    EXPECT_TRUE(IsBackground(At(210, 90))) << "outside the mask";
+    EXPECT_TRUE(IsBackground(At(110, 150))) << "the mask itself draws nothing";
+}
+
+TEST_F(GlRender, ParticlesAndLinesDraw) {
+    MakeCamera();
+    SceneObject& sparks = SceneObject::Create("Sparks");
+    sparks.GetTransform().SetPosition({-3.0f, 0.0f, 10.0f});
+    ParticleSystem& ps = sparks.AddComponent<ParticleSystem>();
+    ps.Main().startSpeed = MinMaxFloat(0.0f);
+    ps.Main().startSize = MinMaxFloat(2.0f);
+    ps.Main().startColor.min = Color{1, 1, 0, 1};
+    ps.Main().startColor.max = Color{1, 1, 0, 1};
+    ps.Main().playOnAwake = false;
+    ps.Emission().enabled = false;
+    ps.Shape().enabled = false;
+    sparks.AddComponent<ParticleSystemRenderer>();
+    ps.Emit(3);
+    SceneObject& wire = SceneObject::Create("Wire");
+    LineRenderer& line = wire.AddComponent<LineRenderer>();
+    line.SetPositions({Vec3{2.0f, -3.0f, 10.0f}, Vec3{2.0f, 3.0f, 10.0f}});
+    line.SetWidth(0.5f, 0.5f);
+    line.SetColors(Color{0, 1, 1, 1}, Color{0, 1, 1, 1});
+    Draw();
+    const Rgb spark = At(160 - 54, 90);
+    EXPECT_GT(spark.r, 200);
+    EXPECT_GT(spark.g, 200);
+    EXPECT_LT(spark.b, 40);
+    EXPECT_TRUE(IsBackground(At(160 - 54, 90 + 30))) << "a round point of size 2";
+    const Rgb wireColour = At(160 + 36, 90);
+    EXPECT_GT(wireColour.g, 200);
+    EXPECT_GT(wireColour.b, 200);
+    EXPECT_TRUE(IsBackground(At(160 + 36 + 10, 90)));
 }
 
 TEST_F(GlRender, UiTextAndFilledImagesDraw) {

@@ -2,6 +2,23 @@
 
 #include "platform/io/Log.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define TAKO_LSAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TAKO_LSAN 1
+#endif
+#endif
+#if defined(TAKO_LSAN)
+#include <sanitizer/lsan_interface.h>
+#endif
+
+#if defined(TAKO_LSAN)
+// Blocks Mesa's software rasteriser keeps after its first draws; its unloaded driver's frames are reported
+// under the sanitizer runtime's name.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libubsan.so\n"; }
+#endif
+
 namespace tako::test {
 
 GlTest::Context& GlTest::Shared() {
@@ -32,6 +49,10 @@ void GlTest::SetUpTestSuite() {
     }
     Context& c = Shared();
     if (c.window == nullptr && c.error.empty()) {
+#if defined(TAKO_LSAN)
+        // Mesa keeps a few small blocks from context creation until its driver is unloaded; not ours.
+        __lsan::ScopedDisabler mesaKeepsThese;
+#endif
         WindowOptions options;
         options.width = Width;
         options.height = Height;
