@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/Exceptions.h"
 #include "platform/io/Log.h"
 
 namespace tako {
@@ -58,13 +59,7 @@ int ServiceCallbacks::Drain() {
         queue.entries = std::move(waiting);
     }
     for (Entry& entry : due) {
-        try {
-            entry.callback();
-        } catch (const std::exception& error) {
-            Log::PlatformError(std::string("Service callback failed: ") + error.what());
-        } catch (...) {
-            Log::PlatformError("Service callback failed: unknown exception");
-        }
+        CallGuarded("service callback", entry.callback);
     }
     {
         std::lock_guard lock(queue.mutex);

@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/core/Engine.h"
 #include "platform/io/Log.h"
 #include "platform/services/ServiceCallbacks.h"
 
@@ -69,10 +70,14 @@ TEST_F(ServiceCallbacksTest, ThrowingCallbackIsLoggedAndOthersStillRun) {
     ServiceCallbacks::Post([] { throw 42; });
     ServiceCallbacks::Post([&] { seen.push_back(2); });
     LogCapture capture;
+    const int caughtBefore = Engine::Instance().CaughtExceptionCount();
     EXPECT_EQ(ServiceCallbacks::Drain(), 4);
     EXPECT_EQ(seen, (std::vector<int>{1, 2}));
-    EXPECT_TRUE(capture.Contains(LogLevel::Error, "Service callback failed: sdk exploded", LogSource::Platform));
-    EXPECT_TRUE(capture.Contains(LogLevel::Error, "Service callback failed: unknown exception", LogSource::Platform));
+    // Reported like any exception caught around game code: type and message, and counted, so a headless run
+    // that fails on caught exceptions fails here too.
+    EXPECT_TRUE(capture.ContainsFragment(LogLevel::Error, "std::runtime_error: sdk exploded"));
+    EXPECT_TRUE(capture.ContainsFragment(LogLevel::Error, "unknown exception"));
+    EXPECT_EQ(Engine::Instance().CaughtExceptionCount(), caughtBefore + 2);
 }
 
 TEST_F(ServiceCallbacksTest, PostsFromManyThreadsAllArriveOnTheDrainingThread) {
