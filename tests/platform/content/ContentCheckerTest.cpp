@@ -49,11 +49,14 @@ protected:
     std::filesystem::path root;
 };
 
-TEST_F(CheckerTest, ShippedContentIsClean) {
+// The platform's own sample scenes use platform types only; the game's scenes are checked with the game's types
+// by the level tests.
+TEST_F(CheckerTest, ShippedPlatformScenesAreClean) {
     Resources::SetContentRoot(TAKO_CONTENT_DIR);
-    const ContentReport report = ContentChecker::CheckBuild();
-    for (const ContentIssue& issue : report.Issues()) ADD_FAILURE() << issue.Scene << ": " << issue.Text;
-    EXPECT_GE(Scenes::BuildCount(), 1);
+    for (const char* scene : {"Sandbox", "RenderDemo"}) {
+        const ContentReport report = ContentChecker::CheckScene(scene);
+        for (const ContentIssue& issue : report.Issues()) ADD_FAILURE() << issue.Scene << ": " << issue.Text;
+    }
 }
 
 TEST_F(CheckerTest, ReportsWhatDoesNotResolve) {
