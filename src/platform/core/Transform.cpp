@@ -189,22 +189,33 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
         W().SetParent(Owner(), newParent);
         return;
     }
+    // The local values under the new parent are set before the move, so that hooks run by the move
+    // (activation or deactivation) already see the kept world pose.
+    const Vec3 oldPosition = _localPosition;
+    const Quat oldRotation = _localRotation;
+    const Vec3 oldScale = _localScale;
     const Vec3 position = Position();
     const Quat rotation = Rotation();
     const Vec3 lossy = LossyScale();
-    if (!W().SetParent(Owner(), newParent)) {
-        return;
-    }
     if (parent != nullptr) {
         const Vec3 parentScale = parent->LossyScale();
+        const Quat parentRotation = parent->Rotation();
+        const Mat4 parentToLocal = Inverse(parent->LocalToWorld());
         _localScale = Vec3(SafeDivide(lossy.x, parentScale.x, _localScale.x),
                            SafeDivide(lossy.y, parentScale.y, _localScale.y),
                            SafeDivide(lossy.z, parentScale.z, _localScale.z));
+        _localRotation = Inverse(parentRotation) * rotation;
+        _localPosition = parentToLocal.MultiplyPoint3x4(position);
     } else {
         _localScale = lossy;
+        _localRotation = rotation;
+        _localPosition = position;
     }
-    SetRotation(rotation);
-    SetPosition(position);
+    LocalChanged();
+    if (!W().SetParent(Owner(), newParent)) {
+        SetLocalPositionAndRotation(oldPosition, oldRotation);
+        SetLocalScale(oldScale);
+    }
 }
 
 Transform& Transform::Root() const { return Owner().Root().GetTransform(); }

@@ -105,6 +105,35 @@ TEST_F(TransformTest, SetParentKeepsWorldOrLocalAndBecomesLastSibling) {
     EXPECT_EQ(capture.Count(LogLevel::Error), 1);
 }
 
+TEST_F(TransformTest, HooksRunBySetParentSeeTheKeptWorldPose) {
+    // Moving an object out of a hidden parent activates it inside SetParent: its Created() and Enabled() must
+    // already see the world pose the call keeps, and Disabled() on the way back likewise.
+    SceneObject& hidden = SceneObject::Create("Hidden");
+    hidden.GetTransform().SetPosition({10, 0, 0});
+    hidden.GetTransform().SetLocalScale({2, 2, 2});
+    hidden.SetActive(false);
+    SceneObject& shown = SceneObject::Create("Shown");
+    shown.GetTransform().SetPosition({0, 5, 0});
+    shown.GetTransform().SetEulerAngles({0, 90, 0});
+    SceneObject& o = SceneObject::Create("O", &hidden);
+    o.GetTransform().SetLocalPosition({1, 0, 0});
+    Recorder& r = AddRecorder(o);
+    std::vector<std::pair<std::string, Vec3>> seen;
+    r.react = [&seen](Recorder& self, const std::string& hook) {
+        seen.emplace_back(hook, self.GetTransform().Position());
+    };
+
+    o.GetTransform().SetParent(&shown.GetTransform());
+    o.GetTransform().SetParent(&hidden.GetTransform());
+    ASSERT_EQ(seen.size(), 3u);
+    const char* hooks[] = {"Created", "Enabled", "Disabled"};
+    for (std::size_t i = 0; i < seen.size(); ++i) {
+        EXPECT_EQ(seen[i].first, hooks[i]);
+        ExpectNear(seen[i].second, {12, 0, 0});
+    }
+    ExpectNear(o.GetTransform().Position(), {12, 0, 0});
+}
+
 TEST_F(TransformTest, WorldVersionChangesWhenAnAncestorMoves) {
     SceneObject& a = SceneObject::Create("A");
     SceneObject& b = SceneObject::Create("B", &a);
