@@ -6,17 +6,28 @@
 
 namespace tako {
 
-void PlayerSafeStateObserver::Created() {
-    if (_subject.Get() != nullptr) {
-        return;
-    }
+namespace {
+
+PlayerSafeStateSubject* FindSubject() {
     SceneObject* manager = SceneObject::Find("MechanicManager");
-    _subject = manager != nullptr ? manager->GetComponent<PlayerSafeStateSubject>() : nullptr;
+    return manager != nullptr ? manager->GetComponent<PlayerSafeStateSubject>() : nullptr;
+}
+
+}  // namespace
+
+void PlayerSafeStateObserver::Created() {
+    if (_subject.Get() == nullptr) {
+        _subject = FindSubject();
+    }
 }
 
 void PlayerSafeStateObserver::Subscribe(Action saveMethod, Action loadMethod) {
     _notifySave.push_back(std::move(saveMethod));
     _notifyLoad.push_back(std::move(loadMethod));
+    if (_subject.Get() == nullptr) {
+        // The subject may have been added after this observer was created.
+        _subject = FindSubject();
+    }
     if (PlayerSafeStateSubject* subject = _subject.Get()) {
         subject->AddObserver(*this);
     } else {

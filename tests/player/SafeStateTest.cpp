@@ -72,6 +72,16 @@ TEST_F(SafeStateTest, WithoutASubjectTheActionsAreKeptAndAWarningLogged) {
     EXPECT_EQ(a.SaveActionCount(), 1u);
 }
 
+TEST_F(SafeStateTest, ASubjectAddedAfterTheObserverIsFoundWhenSubscribing) {
+    Destroy(Subject());
+    PlayerSafeStateObserver& a = MakeObserver("A");
+    ASSERT_EQ(a.Subject(), nullptr);
+    PlayerSafeStateSubject& late = Mechanic().Owner().AddComponent<PlayerSafeStateSubject>();
+    a.Subscribe([](MechanicManager&) {}, [](MechanicManager&) {});
+    EXPECT_EQ(a.Subject(), &late);
+    EXPECT_EQ(late.Observers(), (std::vector<PlayerSafeStateObserver*>{&a}));
+}
+
 TEST_F(SafeStateTest, ACharacterStoresItsPivotAndMeshOffsetAndCanBePutBack) {
     BuiltWorld& world = BuildOutside(Grid({{"##"}}));
     AddCubeManager(world);
