@@ -33,8 +33,8 @@ elements:
     EXPECT_EQ(root.Find("outside")->Find("y1")->line, 9);
     const TextValue& elements = *root.Find("elements");
     ASSERT_EQ(elements.entries.size(), 2u);  // repeated keys stay in order
-    EXPECT_EQ(elements.entries[1].second.scalar, "inside (1,0,0) floor {endLevel: false}");
-    EXPECT_EQ(elements.entries[1].second.line, 13);
+    EXPECT_EQ(elements.entries[1].value.scalar, "inside (1,0,0) floor {endLevel: false}");
+    EXPECT_EQ(elements.entries[1].value.line, 13);
 }
 
 struct TextCase {

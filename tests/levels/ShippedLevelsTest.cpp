@@ -117,9 +117,5 @@ TEST_F(ShippedLevels, EverySolutionTapsLiveNodesOfItsLevel) {
     }
 }
 
-TEST_F(ShippedLevels, EveryLevelIsPlayedToTheEndByItsSolution) {
-    GTEST_SKIP() << "Tako movement is not built yet";
-}
-
 }  // namespace
 }  // namespace tako::levelc

@@ -1,0 +1,93 @@
+// Every shipped level played headless through the real runner by its stored solution: the level completes and
+// the steps walked equal the level's target.
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "LevelFixture.h"
+#include "app/HeadlessRunner.h"
+#include "app/PlatformRuntime.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Scenes.h"
+#include "platform/io/Files.h"
+#include "save/PersistentDataManager.h"
+#include "save/SavedData.h"
+
+namespace tako::levelc {
+namespace {
+
+namespace fs = std::filesystem;
+using Ostrel::SceneManagement::PersistentDataManager;
+using Ostrel::SceneManagement::SavedData;
+
+// The store of a fresh game, as the start scene leaves it.
+class FreshStore : public Component {
+    TAKO_COMPONENT(FreshStore, Component)
+
+public:
+    void Start() override {
+        PersistentDataManager& store = PersistentDataManager::Instance();
+        store.IsSaveToCloud = false;
+        auto progress = std::make_shared<SavedData>("PersistentGameData");
+        progress->IntegerDictionary.Set("CurrentLevel", 1);
+        store.SaveToManager(progress);
+        store.SaveToManager(std::make_shared<SavedData>("PlayerData"));
+    }
+};
+
+class PlayLevels : public ::testing::Test {
+protected:
+    void SetUp() override {
+        _dir = fs::temp_directory_path() / ("tako-play-levels-" + std::to_string(::getpid()));
+        fs::remove_all(_dir);
+        fs::create_directories(_dir / "data");
+        RuntimeOptions runtime;
+        runtime.contentDir = TAKO_CONTENT_DIR;
+        runtime.dataDir = (_dir / "data").string();
+        runtime.platformKind = "Android";
+        ASSERT_TRUE(InstallRuntime(runtime));
+        Engine::Instance().Reset();
+        Scenes::Register("LevelPlayStart", [] { SceneObject::Create("FreshStore").AddComponent<FreshStore>(); });
+    }
+    void TearDown() override {
+        Engine::Instance().Reset();
+        Scenes::Unregister("LevelPlayStart");
+        fs::remove_all(_dir);
+    }
+
+    int Play(const std::string& level, const std::string& solution) {
+        std::ofstream(_dir / "play.script") << "frames 1\nload " << level << "\n" << solution;
+        RunnerOptions options;
+        options.scene = "LevelPlayStart";
+        options.scriptPath = (_dir / "play.script").string();
+        options.tracePath = (_dir / "trace.jsonl").string();
+        options.touchInput = true;
+        return HeadlessRunner(options).Run();
+    }
+
+    std::string Trace() const { return Files::ReadAllText(_dir / "trace.jsonl"); }
+
+    fs::path _dir;
+};
+
+TEST_F(PlayLevels, EveryLevelIsPlayedToTheEndByItsSolution) {
+    const fs::path content(TAKO_CONTENT_DIR);
+    for (const auto& entry : fs::directory_iterator(content / "levels")) {
+        if (entry.path().extension() != ".level") continue;
+        const CompiledLevel level = test::Compile(Files::ReadAllText(entry.path()));
+        const std::string solution = Files::ReadAllText(content / "levels" / "solutions" / (level.name + ".script")) +
+                                     "expect level-completed true\nexpect steps " + std::to_string(level.target) + "\n";
+        EXPECT_EQ(Play(level.name, solution), RunnerOk) << level.name << ":\n" << Trace();
+        Engine::Instance().Reset();
+    }
+}
+
+}  // namespace
+}  // namespace tako::levelc
