@@ -7,7 +7,6 @@
 #include <iostream>
 #include <memory>
 #include <optional>
-#include <regex>
 
 #include "app/DemoRun.h"
 #include "app/HeadlessRunner.h"
@@ -19,13 +18,23 @@
 
 namespace {
 
-// "1280x720" → width and height; false for anything else.
+// "1280x720" → width and height (1 to 5 digits each, no leading zero); false for anything else.
 bool ParseSize(const std::string& text, int& width, int& height) {
-  static const std::regex pattern("([1-9][0-9]{0,4})x([1-9][0-9]{0,4})");
-  std::smatch match;
-  if (!std::regex_match(text, match, pattern)) return false;
-  width = std::stoi(match[1]);
-  height = std::stoi(match[2]);
+  const auto x = text.find('x');
+  if (x == std::string::npos) return false;
+  auto number = [](const std::string& digits, int& out) {
+    if (digits.empty() || digits.size() > 5 || digits[0] == '0') return false;
+    for (char c : digits) {
+      if (c < '0' || c > '9') return false;
+    }
+    out = std::stoi(digits);
+    return true;
+  };
+  int w = 0;
+  int h = 0;
+  if (!number(text.substr(0, x), w) || !number(text.substr(x + 1), h)) return false;
+  width = w;
+  height = h;
   return true;
 }
 
