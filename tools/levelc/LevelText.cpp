@@ -109,7 +109,7 @@ private:
                 const std::string key = Trim(_s.substr(start, _i - start));
                 if (key.empty()) Fail("empty key in \"{...}\"");
                 ++_i;
-                v.entries.emplace_back(key, Value(","));
+                v.entries.push_back({key, Value(",")});
                 Skip();
                 if (_i < _s.size() && _s[_i] == ',') {
                     ++_i;
@@ -212,7 +212,7 @@ private:
             } else {
                 value.scalar = rest;  // a plain value runs to the line end, commas included
             }
-            map.entries.emplace_back(key, std::move(value));
+            map.entries.push_back({key, std::move(value)});
         }
     }
 

@@ -21,12 +21,14 @@ private:
     std::string _problem;
 };
 
+struct TextEntry;
+
 // One value of a level file: a scalar, a map (entries in file order, keys may repeat) or a list.
 struct TextValue {
     enum class Kind { Scalar, Map, List };
     Kind kind = Kind::Scalar;
     std::string scalar;
-    std::vector<std::pair<std::string, TextValue>> entries;
+    std::vector<TextEntry> entries;
     std::vector<TextValue> items;
     int line = 0;
 
@@ -35,6 +37,11 @@ struct TextValue {
     bool IsList() const { return kind == Kind::List; }
     // First entry with that key, or null.
     const TextValue* Find(const std::string& key) const;
+};
+
+struct TextEntry {
+    std::string key;
+    TextValue value;
 };
 
 // Reads the indented key/value subset the level files use: "key: value", nested maps by indentation, block
