@@ -14,7 +14,7 @@ int RunDemo(const RunnerOptions& base) {
   const auto root = Resources::ContentRoot();
   std::vector<std::pair<std::string, std::filesystem::path>> levels;
   for (const auto& scene : Scenes::BuildList()) {
-    auto solution = root / "levels" / (scene + ".solution");
+    auto solution = root / "levels" / "solutions" / (scene + ".script");
     if (std::filesystem::exists(solution)) levels.emplace_back(scene, solution);
   }
 
@@ -38,12 +38,14 @@ int RunDemo(const RunnerOptions& base) {
     options.scene = scene;
     options.buildIndex = -1;
     options.scriptPath = solution.string();
-    options.finalScreenshotPath = (shots / ("demo-" + scene + ".png")).string();
+    // Two seconds in: the opening is over and the player is about to move.
+    options.screenshotPath = (shots / ("demo-" + scene + ".png")).string();
+    options.screenshotFrame = static_cast<int>(2.0 / options.dt);
     HeadlessRunner runner(options);
     int status = runner.Run();
     std::cout << "[demo] " << scene << ": " << (status == RunnerOk ? "completed" : "FAILED") << " ("
               << runner.MetExpectations() << " expectations met, " << runner.FailedExpectations() << " failed); "
-              << "last frame: " << options.finalScreenshotPath << '\n';
+              << "screenshot: " << options.screenshotPath << '\n';
     if (status > worst) worst = status;
   }
   return worst;

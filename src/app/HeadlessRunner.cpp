@@ -133,9 +133,6 @@ int HeadlessRunner::Run() {
   if (status != RunnerOk && status != RunnerExpectationFailed) return status;
   int extra = _options.frames >= 0 ? _options.frames : (commands.empty() ? 60 : 0);
   Frames(extra);
-  if (!_options.finalScreenshotPath.empty()) {
-    Execute(ScriptCommand{ScriptCommand::Kind::Screenshot, 0, {_options.finalScreenshotPath}, "screenshot"});
-  }
 
   _trace.Write(Time::FrameCount(), Time::NowDouble(), "end",
                {{"met", static_cast<long long>(_met)},
@@ -162,6 +159,9 @@ int HeadlessRunner::RunCommands(const std::vector<ScriptCommand>& commands) {
 
 void HeadlessRunner::Frames(int count) {
   for (int i = 0; i < count && !Engine::Instance().HasQuit(); ++i) {
+    if (!_options.screenshotPath.empty() && Time::FrameCount() + 1 == _options.screenshotFrame) {
+      RequestScreenshot(_options.screenshotPath);
+    }
     Engine::Instance().Frame(_options.dt);
     TraceScene();
   }
@@ -301,16 +301,10 @@ void HeadlessRunner::Execute(const ScriptCommand& c) {
       break;
     case Kind::Expect: Expect(c); break;
     case Kind::Dump: Dump(c); break;
-    case Kind::Screenshot: {
-      std::string path = a[0];
-      RenderSystem::Instance().RequestScreenshot(path, [this, path](const ScreenshotResult& result) {
-        _trace.Write(Time::FrameCount(), Time::NowDouble(), "screenshot",
-                     {{"path", path}, {"ok", result.ok}, {"message", result.message}});
-        if (!result.ok) Log::PlatformWarning("screenshot '" + path + "' not written: " + result.message);
-      });
+    case Kind::Screenshot:
+      RequestScreenshot(a[0]);
       Frames(1);
       break;
-    }
     case Kind::Load: {
       std::string name = a[0];
       bool isIndex = !name.empty() && std::all_of(name.begin(), name.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
@@ -326,6 +320,14 @@ void HeadlessRunner::Execute(const ScriptCommand& c) {
       break;
     }
   }
+}
+
+void HeadlessRunner::RequestScreenshot(const std::string& path) {
+  RenderSystem::Instance().RequestScreenshot(path, [this, path](const ScreenshotResult& result) {
+    _trace.Write(Time::FrameCount(), Time::NowDouble(), "screenshot",
+                 {{"path", path}, {"ok", result.ok}, {"message", result.message}});
+    if (!result.ok) Log::PlatformWarning("screenshot '" + path + "' not written: " + result.message);
+  });
 }
 
 void HeadlessRunner::Expect(const ScriptCommand& c) {

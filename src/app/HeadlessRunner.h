@@ -21,7 +21,8 @@ struct RunnerOptions {
   std::string tracePath;
   std::uint64_t seed = 0;
   bool touchInput = false;    // taps and swipes as touches (phones) instead of the mouse
-  std::string finalScreenshotPath;  // a PNG of the last frame, written after everything else has run
+  std::string screenshotPath;       // a PNG of frame screenshotFrame, whatever the script does then
+  int screenshotFrame = -1;
 };
 
 // Exit codes of `tako --headless`.
@@ -62,6 +63,7 @@ class HeadlessRunner {
   void Dump(const ScriptCommand& command);
   void TraceLog(const LogEntry& entry);
   void TraceScene();
+  void RequestScreenshot(const std::string& path);
 
   RunnerOptions _options;
   RunnerTrace _trace;

@@ -87,7 +87,7 @@ int main(int argc, char** argv) {
   auto* windowedOption = app.add_option("--windowed", windowed, "Window of WxH screen units (default 1280x720)");
   app.add_flag("--fullscreen", fullscreen, "Fill the screen")->excludes(windowedOption);
   auto* screenshotOption =
-      app.add_option("--screenshot", screenshot, "Window mode: write this PNG after the frame given by --at-frame, then quit");
+      app.add_option("--screenshot", screenshot, "Write this PNG of the frame given by --at-frame (window mode: then quit; headless: needs --render offscreen)");
   app.add_option("--at-frame", atFrame, "Frame of --screenshot (default 1)")->needs(screenshotOption)->check(CLI::PositiveNumber);
   app.add_option("--render", render, "Headless runs: 'offscreen' draws screenshots with the GL renderer (no display needed)")
       ->check(CLI::IsMember({"none", "offscreen"}));
@@ -149,10 +149,9 @@ int main(int argc, char** argv) {
   }
   if (!headless && !demo) std::cerr << "tako: this build has no window; running headless (use --headless to say so)\n";
 #endif
-  if (!screenshot.empty()) {
-    std::cerr << "tako: --screenshot needs the window mode; headless runs take screenshots from their script\n";
-    return tako::RunnerBadInput;
-  }
+  // Headless runs take the screenshot of that frame too (pixels need --render offscreen).
+  run.screenshotPath = screenshot;
+  run.screenshotFrame = screenshot.empty() ? -1 : (atFrame > 0 ? atFrame : 1);
   if (demo) return tako::RunDemo(run);
   tako::HeadlessRunner runner(run);
   return runner.Run();

@@ -64,10 +64,7 @@ TEST_F(ShippedLevels, CheckedInScenesMatchTheirLevelFiles) {
 }
 
 TEST_F(ShippedLevels, TheBuildListHasTheChapterLayoutAndEverySceneIsClean) {
-    AddPlatformChecks();
-    AddGameChecks();
-    ContentReport report = CheckBuildLayout();
-    report.Append(ContentChecker::CheckBuild());
+    const ContentReport report = CheckAllContent();
     std::string issues;
     for (const ContentIssue& i : report.Issues()) issues += i.Scene + ": " + i.Text + "\n";
     EXPECT_TRUE(report.Ok()) << issues;

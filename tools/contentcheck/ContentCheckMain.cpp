@@ -1,11 +1,12 @@
-// tako_contentcheck: loads every scene of the build list and reports what does not resolve. Exit code 0 when
+// tako_contentcheck: loads every scene of the build list with the game's types and rules and reports what does
+// not resolve or breaks a rule. Exit code 0 when
 // the content is clean, 1 when it has problems, 2 when the content folder cannot be used.
 
 #include <CLI/CLI.hpp>
 
 #include <iostream>
 
-#include "PlatformChecks.h"
+#include "../levelc/GameContent.h"
 #include "platform/content/ContentChecker.h"
 #include "platform/io/Log.h"
 #include "platform/io/Resources.h"
@@ -24,9 +25,8 @@ int main(int argc, char** argv) {
         std::cerr << e.what() << "\n";
         return 2;
     }
-    tako::RegisterPlatformTypesForChecks();
-    tako::AddPlatformChecks();
-    const tako::ContentReport report = tako::ContentChecker::CheckBuild();
+    tako::levelc::RegisterGameTypesForChecks();
+    const tako::ContentReport report = tako::levelc::CheckAllContent();
     for (const tako::ContentIssue& issue : report.Issues()) {
         std::cout << (issue.Scene.empty() ? std::string("build") : issue.Scene) << ": " << issue.Text << "\n";
     }

@@ -477,4 +477,12 @@ ContentReport CheckBuildLayout() {
     return report;
 }
 
+ContentReport CheckAllContent() {
+    AddPlatformChecks();
+    AddGameChecks();
+    ContentReport report = CheckBuildLayout();
+    report.Append(ContentChecker::CheckBuild());
+    return report;
+}
+
 }  // namespace tako::levelc

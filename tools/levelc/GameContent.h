@@ -20,4 +20,8 @@ void AddGameChecks();
 // 1..48 with the levels named Level001..Level036, Credits at 49, MainMenu at 50; other scenes only after that.
 ContentReport CheckBuildLayout();
 
+// Everything at once, as the tools and tests run it: the platform's and the game's rules over every scene of the
+// build list, and the build layout. Types must be registered first (RegisterGameTypesForChecks).
+ContentReport CheckAllContent();
+
 }  // namespace tako::levelc

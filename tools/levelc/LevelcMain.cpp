@@ -122,10 +122,7 @@ int main(int argc, char** argv) {
     }
     if (check) {
         Resources::SetContentRoot(root);  // sees the scenes just written
-        AddPlatformChecks();
-        AddGameChecks();
-        ContentReport report = CheckBuildLayout();
-        report.Append(ContentChecker::CheckBuild());
+        const ContentReport report = CheckAllContent();
         for (const ContentIssue& issue : report.Issues()) {
             std::cout << (issue.Scene.empty() ? std::string("build") : issue.Scene) << ": " << issue.Text << "\n";
         }
