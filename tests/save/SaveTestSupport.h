@@ -14,30 +14,11 @@
 #include <gtest/gtest.h>
 
 #include "save/SavedData.h"
+#include "support/TempDir.h"
 
 namespace tako::Ostrel::SceneManagement::testing {
 
-// A fresh directory, removed with everything in it at the end.
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tako-save-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        _path = pattern;
-    }
-    ~TempDir() {
-        std::error_code error;
-        std::filesystem::remove_all(_path, error);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    const std::filesystem::path& Path() const { return _path; }
-    std::filesystem::path operator/(const std::string& name) const { return _path / name; }
-
-private:
-    std::filesystem::path _path;
-};
+using tako::testing::TempDir;
 
 inline std::string ReadRaw(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);

@@ -14,33 +14,12 @@
 #include <gtest/gtest.h>
 
 #include "platform/io/Files.h"
+#include "support/TempDir.h"
 #include "platform/io/PlatformConfig.h"
 #include "platform/io/Prefs.h"
 #include "platform/io/Resources.h"
 
 namespace tako::testing {
-
-// A fresh directory, removed with everything in it at the end.
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tako-io-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        _path = pattern;
-    }
-    ~TempDir() {
-        std::error_code error;
-        std::filesystem::remove_all(_path, error);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    const std::filesystem::path& Path() const { return _path; }
-    std::filesystem::path operator/(const std::string& name) const { return _path / name; }
-
-private:
-    std::filesystem::path _path;
-};
 
 // Sets an environment variable for one scope and restores the old value.
 class ScopedEnv {
