@@ -1,5 +1,6 @@
 #include "ComponentTable.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace tako::levelc {
@@ -15,7 +16,7 @@ ComponentTable ComponentTable::Parse(const std::string& text, const std::string&
         throw std::runtime_error(file + ": needs an object with a \"roles\" object");
     }
     for (const auto& [key, value] : doc.items()) {
-        if (key != "roles" && key != "comment") throw std::runtime_error(file + ": unknown key \"" + key + "\"");
+        if (key != "roles" && key != "comment" && key != "startHidden") throw std::runtime_error(file + ": unknown key \"" + key + "\"");
     }
     for (const auto& [role, list] : doc["roles"].items()) {
         if (!list.is_array()) throw std::runtime_error(file + ": role \"" + role + "\" must be a list of components");
@@ -37,8 +38,19 @@ ComponentTable ComponentTable::Parse(const std::string& text, const std::string&
             }
         }
     }
+    if (doc.contains("startHidden")) {
+        const Json& hidden = doc["startHidden"];
+        if (!hidden.is_object()) throw std::runtime_error(file + ": \"startHidden\" must be an object of paths");
+        for (const auto& [path, types] : hidden.items()) {
+            if (!types.is_array() || types.empty() ||
+                !std::all_of(types.begin(), types.end(), [](const Json& t) { return t.is_string(); })) {
+                throw std::runtime_error(file + ": startHidden \"" + path + "\" must list the types that hide it");
+            }
+        }
+    }
     ComponentTable table;
     table._roles = std::move(doc["roles"]);
+    if (doc.contains("startHidden")) table._startHidden = std::move(doc["startHidden"]);
     return table;
 }
 
@@ -101,6 +113,18 @@ bool ComponentFiller::Fill(const Json& in, Json& out, const std::map<std::string
     }
     out = in;
     return true;
+}
+
+bool ComponentFiller::StartsHidden(const std::string& path) {
+    const Json& hidden = _table.StartHidden();
+    if (!hidden.contains(path)) return false;
+    for (const Json& t : hidden[path]) {
+        if (!Loadable(t.get<std::string>())) {
+            _omitted.insert(path + " starts hidden (needs " + t.get<std::string>() + ")");
+            return true;
+        }
+    }
+    return false;
 }
 
 Json ComponentFiller::Components(const std::string& role, const std::map<std::string, Json>& vars) {

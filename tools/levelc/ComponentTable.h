@@ -26,6 +26,10 @@ struct Catalog {
 // asset reference {"asset": "p"} only when p resolves. Components whose type or requirements cannot be loaded
 // are left out and recorded, and so are fields the type does not list yet, so the levels fill in as the game's
 // types, fields and assets arrive.
+//
+// "startHidden": {"<scene path>": ["Type", ...]} names objects the game's code hides when the level starts
+// (panels shown only on a pause, a step limit or the level's end). While any of those types cannot be loaded,
+// nothing would hide them, so the compiler writes them inactive and records it with the omitted pieces.
 class ComponentTable {
 public:
     // Throws std::runtime_error naming the file on bad JSON or a bad shape.
@@ -33,9 +37,11 @@ public:
 
     bool HasRole(const std::string& role) const { return _roles.contains(role); }
     const Json& Role(const std::string& role) const;
+    const Json& StartHidden() const { return _startHidden; }
 
 private:
     Json _roles = Json::object();
+    Json _startHidden = Json::object();
 };
 
 // Turns table roles into component lists for one level.
@@ -46,6 +52,10 @@ public:
     // The role's loadable components with the variables filled in. Throws std::runtime_error for an unknown
     // role or a variable the compiler does not give.
     Json Components(const std::string& role, const std::map<std::string, Json>& vars);
+
+    // Whether the object at the scene path starts inactive because the code that hides it cannot be loaded yet.
+    bool StartsHidden(const std::string& path);
+    const Json& StartHiddenPaths() const { return _table.StartHidden(); }
 
     // What was left out because the game cannot load it yet ("Type", "Type.field (needs X)", "asset p").
     const std::set<std::string>& Omitted() const { return _omitted; }

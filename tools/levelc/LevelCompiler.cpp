@@ -60,6 +60,36 @@ void Override(Json& o, const std::string& path, const Json& components) {
     o["overrides"].push_back(Json{{"path", path}, {"components", components}});
 }
 
+// Sets the materials of the renderer at a path inside a prefab instance, and optionally its local pose.
+void Look(Json& o, const std::string& path, const std::string& material, const Json& transform = Json()) {
+    if (!o.contains("overrides")) o["overrides"] = Json::array();
+    Json ov = Json{{"path", path}, {"type", "MeshRenderer"},
+                   {"fields", Json{{"materials", Json::array({AssetRef("materials/Level/" + material + ".mat")})}}}};
+    if (!transform.is_null()) ov["transform"] = transform;
+    o["overrides"].push_back(std::move(ov));
+}
+
+// Per-world palette: the outside world's materials draw where the outside slider faces are shown, the inside
+// world's (seen from the reversed direction) where the inside faces are.
+std::string Palette(World w, const std::string& piece) { return (w == World::Outside ? "Outside" : "Inside") + piece; }
+
+// Walk normal of a node surface, the direction its marker and pieces face.
+Vec3 SurfaceUp(const std::string& surface) {
+    if (surface == "WALLX") return {-1.0f, 0.0f, 0.0f};
+    if (surface == "WALLZ") return {0.0f, 0.0f, -1.0f};
+    if (surface == "CORNER" || surface == "FRIEND") return Vec3{-1.0f, 0.0f, -1.0f}.Normalized();
+    return Vec3::Up();
+}
+
+// A flat piece lying on a node's surface: turned so its up is the walk normal, lifted a little off the face.
+Json OnSurface(const std::string& surface, Vec3 localPosition, float lift) {
+    const Vec3 up = SurfaceUp(surface);
+    Json t = Json::object();
+    t["position"] = V3(localPosition + up * lift);
+    if (surface != "GROUND") t["rotation"] = QuatJson(LookRotation(Vec3::Up(), up));
+    return t;
+}
+
 std::string Location(World w) { return w == World::Outside ? "OUTSIDE_PLUM" : "INSIDE_PLUM"; }
 std::string MapName(World w) { return w == World::Outside ? "OutsideMap" : "InsideMap"; }
 std::string CubeManagerPath(World w) {
@@ -126,6 +156,25 @@ private:
         }
         _camera = (lo + hi) * 0.5f - ViewFrame::Forward() * CameraDepth;
         _cameraRotation = Quat::Euler(35.264f, 45.0f, 0.0f);
+
+        // Across the view the camera is free: centre it on the screen box of both worlds' live nodes, so that
+        // the whole playfield is framed. Sideways it moves only by whole seam periods (two cube lengths of
+        // screen X), which keeps the slider's snap points where they lie on the outside grid.
+        float x0 = 1e9f, x1 = -1e9f, y0 = 1e9f, y1 = -1e9f;
+        for (const WorldGeometry* g : {_outside, _inside}) {
+            for (const LevelNode& n : g->nodes) {
+                if (!n.live) continue;
+                x0 = std::min(x0, ScreenX(n.position));
+                x1 = std::max(x1, ScreenX(n.position));
+                y0 = std::min(y0, ScreenY(n.position));
+                y1 = std::max(y1, ScreenY(n.position));
+            }
+        }
+        const Vec3 right = Vec3{1.0f, 0.0f, -1.0f}.Normalized();
+        const Vec3 up = Vec3{1.0f, 2.0f, 1.0f}.Normalized();
+        const float period = _level.cubeLength * std::sqrt(2.0f);
+        const float dx = std::round((x0 + x1) * 0.5f / period) * period;
+        _camera = _camera + right * dx + up * ((y0 + y1) * 0.5f);
     }
 
     std::string NodeText(const LevelNode& n) const { return WorldName(n.world) + " " + CellText(n.cell) + " " + FaceName(n.face); }
@@ -164,6 +213,11 @@ private:
                     Fail(_level.LineOf(WorldName(g->world)), "node " + NodeText(n) + " lies at depth " +
                                                                  std::to_string(static_cast<int>(d)) + ", outside its world's band");
                 }
+            }
+        }
+        for (const WorldGeometry* g : {_outside, _inside}) {
+            for (const LevelNode& n : g->nodes) {
+                if (!n.live) continue;
                 if (std::fabs(ScreenX(n.position)) > WidestSize * Aspects[0] - 2.0f || std::fabs(ScreenY(n.position)) > WidestSize - 2.0f) {
                     Fail(_level.LineOf(WorldName(g->world)), "node " + NodeText(n) + " does not fit the size-35 view");
                 }
@@ -247,7 +301,13 @@ private:
                                                       {"marker", Ref(path + "/Marker")},
                                                       {"nodeMask", LayerMask::GetMask({"Node"})}}));
         Override(o, "Marker", _filler.Components("nodeMarker", {}));
+        Look(o, "Marker", Palette(n.world, "Marker"), OnSurface(n.surface, {}, 0.06f));
         return o;
+    }
+
+    static std::string CubeMaterial(const LevelCube& cube) {
+        const int parity = (cube.cell.x + cube.cell.y + cube.cell.z) & 1;
+        return Palette(cube.world, parity == 0 ? "CubeA" : "CubeB");
     }
 
     Json WallObject(const LevelWallPiece& w, const LevelCube& cube, const std::string& cubePath) {
@@ -261,6 +321,7 @@ private:
                                                            {"normalStart", Ref(path + "/NormalStart")},
                                                            {"normalEnd", Ref(path + "/NormalEnd")},
                                                            {"wallLinkMask", LayerMask::GetMask({"WallLink"})}}));
+        Look(o, "P_Plane001", CubeMaterial(cube));
         return o;
     }
 
@@ -277,6 +338,7 @@ private:
             Json c = Prefab("LevelCube", cube.Name());
             c["tag"] = "Cube";
             Place(c, cube.position);
+            Look(c, "Body", CubeMaterial(cube));
             Json nodeRefs = Json::array();
             Json walls = Json::array();
             Json sideWalls = Json::array();
@@ -307,7 +369,9 @@ private:
         for (const EndButtonElement& e : _level.endButtons) {
             if (e.at.world != world) continue;
             Json b = Prefab("LevelEndButton", "EndButton");
-            Place(b, NodeAt(e.at, "endbutton").position);
+            const LevelNode& at = NodeAt(e.at, "endbutton");
+            Place(b, at.position);
+            Look(b, "Mesh", Palette(world, "Button"), OnSurface(at.surface, {}, 0.5f));
             AddComponents(b, _filler.Components("endButton", {{"location", Location(world)},
                                                                {"effector", AssetRef(e.endLevel ? "effectors/EndButtonEndLevel.effector" : "effectors/EndButton.effector")}}));
             AddChild(map, std::move(b));
@@ -317,7 +381,9 @@ private:
             if (a.world != world) continue;
             const std::string exitName = "Exit_" + std::to_string(exitIndex++);
             Json x = Prefab("LevelExit", exitName);
-            Place(x, NodeAt(a, "exit").position);
+            const LevelNode& at = NodeAt(a, "exit");
+            Place(x, at.position);
+            Look(x, "Hole", Palette(world, "Hole"), OnSurface(at.surface, {}, 0.05f));
             AddComponents(x, _filler.Components("exit", {{"location", Location(world)},
                                                           {"effector", AssetRef("effectors/EndLevel.effector")},
                                                           {"hole", Ref("MapManager/" + MapName(world) + "/" + exitName + "/Hole")}}));
@@ -325,7 +391,9 @@ private:
         }
         if (_level.start->world == world) {
             Json s = Prefab("LevelStartPoint", "StartPoint");
-            Place(s, NodeAt(*_level.start, "start").position);
+            const LevelNode& at = NodeAt(*_level.start, "start");
+            Place(s, at.position);
+            Look(s, "Hole", Palette(world, "Hole"), OnSurface(at.surface, {}, 0.05f));
             AddComponents(s, _filler.Components("startPoint", {{"location", Location(world)},
                                                                 {"hole", Ref("MapManager/" + MapName(world) + "/StartPoint/Hole")}}));
             AddChild(map, std::move(s));
@@ -439,6 +507,8 @@ private:
                                                     {"pivot", Ref("MechanicManager/" + name + "/PivotPoint")},
                                                     {"mesh", Ref("MechanicManager/" + name + "/Mesh")}}));
             Override(tako, "PivotPoint", _filler.Components("takoPivot", {}));
+            Look(tako, "Mesh/BodyPivot/Body", Palette(wld, "Tako"));
+            Look(tako, "Shadow", Palette(wld, "Shadow"));
             AddChild(mechanic, std::move(tako));
         }
         roots.push_back(std::move(mechanic));
@@ -465,6 +535,16 @@ private:
         }
         Override(ui, "morethanlimit", _filler.Components("morethanlimit", {}));
         Override(ui, "TLUI", _filler.Components("tlui", {}));
+        // Panels the game's code hides at start stay hidden until that code can be loaded (see components.json).
+        for (const auto& entry : _filler.StartHiddenPaths().items()) {
+            const std::string path = entry.key();
+            if (path.rfind("UIManager/", 0) != 0 || !_filler.StartsHidden(path)) continue;
+            if (!ui.contains("overrides")) ui["overrides"] = Json::array();
+            Json hide = Json::object();
+            hide["path"] = path.substr(10);
+            hide["active"] = false;
+            ui["overrides"].push_back(std::move(hide));
+        }
         roots.push_back(std::move(ui));
 
         Json stepLimit = Object("StepLimit");
