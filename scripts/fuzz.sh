@@ -8,13 +8,18 @@ source scripts/deps.sh
 seconds="${1:-10}"
 tako_install_deps
 cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz -j "$(tako_jobs)"
-shopt -s nullglob
-targets=(build/fuzz/fuzz/*/fuzz_*)
-if [ ${#targets[@]} -eq 0 ]; then
+# Each folder fuzz/<name> makes the target fuzz_<name>; only those (and what they link) are built.
+names=()
+for dir in fuzz/*/; do
+  [ -f "$dir/CMakeLists.txt" ] && names+=("fuzz_$(basename "$dir")")
+done
+if [ ${#names[@]} -eq 0 ]; then
   echo "[fuzz] no fuzz targets yet"
   exit 0
 fi
+cmake --build --preset fuzz -j "$(tako_jobs)" --target "${names[@]}"
+targets=()
+for name in "${names[@]}"; do targets+=("build/fuzz/fuzz/${name#fuzz_}/$name"); done
 for target in "${targets[@]}"; do
   name=$(basename "$target")
   corpus="fuzz/corpus/${name#fuzz_}"
