@@ -175,13 +175,13 @@ void HeadlessRunner::WaitSeconds(double seconds) {
   } while (Time::NowDouble() < end && !Engine::Instance().HasQuit());
 }
 
-void HeadlessRunner::Press(double x, double y) {
+void HeadlessRunner::Press(double x, double y, PointerButton button) {
   Vec2 at{static_cast<float>(x), static_cast<float>(y)};
   if (_options.touchInput) {
     InputInjector::TouchDown(0, at);
   } else {
     InputInjector::MouseMove(at);
-    InputInjector::MouseButton(PointerButton::Left, true);
+    InputInjector::MouseButton(button, true);
   }
 }
 
@@ -194,11 +194,11 @@ void HeadlessRunner::Drag(double x, double y) {
   }
 }
 
-void HeadlessRunner::Release(double x, double y) {
+void HeadlessRunner::Release(double x, double y, PointerButton button) {
   if (_options.touchInput) {
     InputInjector::TouchUp(0, Vec2{static_cast<float>(x), static_cast<float>(y)});
   } else {
-    InputInjector::MouseButton(PointerButton::Left, false);
+    InputInjector::MouseButton(button, false);
   }
 }
 
@@ -211,14 +211,14 @@ void HeadlessRunner::Tap(double x, double y) {
 
 void HeadlessRunner::Swipe(double dx, double dy, double seconds, double fromX, double fromY) {
   const int steps = std::max(1, static_cast<int>(std::lround(seconds / _options.dt)));
-  Press(fromX, fromY);
+  Press(fromX, fromY, PointerButton::Right);
   Frames(1);
   for (int i = 1; i <= steps; ++i) {
     double t = static_cast<double>(i) / steps;
     Drag(fromX + dx * t, fromY + dy * t);
     Frames(1);
   }
-  Release(fromX + dx, fromY + dy);
+  Release(fromX + dx, fromY + dy, PointerButton::Right);
   Frames(1);
 }
 

@@ -6,6 +6,7 @@
 
 #include "app/RunnerScript.h"
 #include "app/RunnerTrace.h"
+#include "platform/input/PointerEvent.h"
 #include "platform/io/Log.h"
 
 namespace tako {
@@ -56,8 +57,9 @@ class HeadlessRunner {
   void Execute(const ScriptCommand& command);
   void Tap(double x, double y);
   void Swipe(double dx, double dy, double seconds, double fromX, double fromY);
-  void Press(double x, double y);
-  void Release(double x, double y);
+  // On mouse platforms a press is a left click, a swipe a right-button drag (as the desktop input reads them).
+  void Press(double x, double y, PointerButton button = PointerButton::Left);
+  void Release(double x, double y, PointerButton button = PointerButton::Left);
   void Drag(double x, double y);
   void Expect(const ScriptCommand& command);
   void Dump(const ScriptCommand& command);

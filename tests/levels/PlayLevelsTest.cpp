@@ -1,5 +1,5 @@
-// Every shipped level played headless through the real runner by its stored solution: the level completes and
-// the steps walked equal the level's target.
+// Every shipped level played headless through the real runner by its stored solution, on a phone (touches) and on
+// the desktop (mouse): the level completes and the steps walked equal the level's target.
 
 #include <gtest/gtest.h>
 
@@ -17,6 +17,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/Scenes.h"
 #include "platform/io/Files.h"
+#include "platform/services/System.h"
 #include "save/PersistentDataManager.h"
 #include "save/SavedData.h"
 
@@ -42,7 +43,13 @@ public:
     }
 };
 
-class PlayLevels : public ::testing::Test {
+struct InputKind {
+    const char* name;
+    PlatformKind platform;
+    bool touchInput;
+};
+
+class PlayLevels : public ::testing::TestWithParam<InputKind> {
 protected:
     void SetUp() override {
         _dir = fs::temp_directory_path() / ("tako-play-levels-" + std::to_string(::getpid()));
@@ -51,14 +58,16 @@ protected:
         RuntimeOptions runtime;
         runtime.contentDir = TAKO_CONTENT_DIR;
         runtime.dataDir = (_dir / "data").string();
-        runtime.platformKind = "Android";
         ASSERT_TRUE(InstallRuntime(runtime));
+        // The runtime is installed once per process: the platform kind is set per run.
+        System::SetPlatform(GetParam().platform);
         Engine::Instance().Reset();
         Scenes::Register("LevelPlayStart", [] { SceneObject::Create("FreshStore").AddComponent<FreshStore>(); });
     }
     void TearDown() override {
         Engine::Instance().Reset();
         Scenes::Unregister("LevelPlayStart");
+        System::SetPlatform(std::nullopt);
         fs::remove_all(_dir);
     }
 
@@ -68,7 +77,7 @@ protected:
         options.scene = "LevelPlayStart";
         options.scriptPath = (_dir / "play.script").string();
         options.tracePath = (_dir / "trace.jsonl").string();
-        options.touchInput = true;
+        options.touchInput = GetParam().touchInput;
         return HeadlessRunner(options).Run();
     }
 
@@ -77,7 +86,7 @@ protected:
     fs::path _dir;
 };
 
-TEST_F(PlayLevels, EveryLevelIsPlayedToTheEndByItsSolution) {
+TEST_P(PlayLevels, EveryLevelIsPlayedToTheEndByItsSolution) {
     const fs::path content(TAKO_CONTENT_DIR);
     for (const auto& entry : fs::directory_iterator(content / "levels")) {
         if (entry.path().extension() != ".level") continue;
@@ -88,6 +97,11 @@ TEST_F(PlayLevels, EveryLevelIsPlayedToTheEndByItsSolution) {
         Engine::Instance().Reset();
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Platforms, PlayLevels, 
+                         ::testing::Values(InputKind{"Android", PlatformKind::Android, true},
+                                           InputKind{"Desktop", PlatformKind::Desktop, false}),
+                         [](const ::testing::TestParamInfo<InputKind>& kind) { return std::string(kind.param.name); });
 
 }  // namespace
 }  // namespace tako::levelc
