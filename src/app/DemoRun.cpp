@@ -41,11 +41,15 @@ int RunDemo(const RunnerOptions& base) {
     // Two seconds in: the opening is over and the player is about to move.
     options.screenshotPath = (shots / ("demo-" + scene + ".png")).string();
     options.screenshotFrame = static_cast<int>(2.0 / options.dt);
+    // And once the first turn of the view has settled: both worlds side by side.
+    options.turnScreenshotPath = (shots / ("demo-" + scene + "-turned.png")).string();
     HeadlessRunner runner(options);
     int status = runner.Run();
     std::cout << "[demo] " << scene << ": " << (status == RunnerOk ? "completed" : "FAILED") << " ("
               << runner.MetExpectations() << " expectations met, " << runner.FailedExpectations() << " failed); "
-              << "screenshot: " << options.screenshotPath << '\n';
+              << "screenshots: " << options.screenshotPath
+              << (std::filesystem::exists(options.turnScreenshotPath) ? " and " + options.turnScreenshotPath : std::string())
+              << '\n';
     if (status > worst) worst = status;
   }
   return worst;

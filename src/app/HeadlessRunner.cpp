@@ -162,6 +162,9 @@ void HeadlessRunner::Frames(int count) {
     if (!_options.screenshotPath.empty() && Time::FrameCount() + 1 == _options.screenshotFrame) {
       RequestScreenshot(_options.screenshotPath);
     }
+    if (Time::FrameCount() + 1 == _turnScreenshotFrame) {
+      RequestScreenshot(_options.turnScreenshotPath);
+    }
     Engine::Instance().Frame(_options.dt);
     TraceScene();
   }
@@ -220,6 +223,9 @@ void HeadlessRunner::Swipe(double dx, double dy, double seconds, double fromX, d
   }
   Release(fromX + dx, fromY + dy, PointerButton::Right);
   Frames(1);
+  if (!_options.turnScreenshotPath.empty() && _turnScreenshotFrame < 0) {
+    _turnScreenshotFrame = Time::FrameCount() + static_cast<int>(std::lround(1.5 / _options.dt));
+  }
 }
 
 void HeadlessRunner::Execute(const ScriptCommand& c) {

@@ -24,6 +24,7 @@ struct RunnerOptions {
   bool touchInput = false;    // taps and swipes as touches (phones) instead of the mouse
   std::string screenshotPath;       // a PNG of frame screenshotFrame, whatever the script does then
   int screenshotFrame = -1;
+  std::string turnScreenshotPath;   // a PNG 1.5 s after the script's first swipe, once the view has settled
 };
 
 // Exit codes of `tako --headless`.
@@ -72,6 +73,7 @@ class HeadlessRunner {
   std::vector<LogEntry> _log;
   LogListenerToken _logToken = 0;
   std::string _lastScene;
+  int _turnScreenshotFrame = -1;
   int _failed = 0;
   int _met = 0;
 };
