@@ -50,4 +50,11 @@ void CompletionNodeEffector::FadeOutMusic(float duration, float percentage) {
     }
 }
 
+std::function<void()> CompletionNodeEffector::NextLevelStep(Ref<MechanicManager> manager) {
+    return [manager] {
+        if (!manager) return;
+        if (GameLevelManager* level = manager->LevelManager()) level->NextLevel();
+    };
+}
+
 }  // namespace tako

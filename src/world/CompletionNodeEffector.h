@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+
+#include "platform/core/Ref.h"
 #include "world/NodeEffectorSO.h"
 
 namespace tako {
@@ -29,6 +32,8 @@ protected:
     static LevelComplete* LevelCompleteScreen();
     // Asks the level's background music to fade out.
     static void FadeOutMusic(float duration, float percentage);
+    // The last step of every completion sequence: on to the next level.
+    static std::function<void()> NextLevelStep(Ref<MechanicManager> manager);
 };
 
 }  // namespace tako

@@ -112,10 +112,7 @@ bool EndButtonNodeEffector::Execute(MechanicManager& entity) {
             1.0f);
     }
     runner->QueueSequence(
-        [manager] {
-            if (!manager) return;
-            if (GameLevelManager* level = manager->LevelManager()) level->NextLevel();
-        },
+        NextLevelStep(manager),
         true);
     runner->StartSequence();
     return true;

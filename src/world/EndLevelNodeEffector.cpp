@@ -40,10 +40,7 @@ bool EndLevelNodeEffector::Execute(MechanicManager& entity) {
         },
         2.0f);
     runner->QueueSequence(
-        [manager] {
-            if (!manager) return;
-            if (GameLevelManager* level = manager->LevelManager()) level->NextLevel();
-        },
+        NextLevelStep(manager),
         1.0f);
     runner->StartSequence();
     return true;

@@ -30,10 +30,7 @@ bool TutorialEndButtonNodeEffector::Execute(MechanicManager& entity) {
         },
         1.5f);
     runner->QueueSequence(
-        [manager] {
-            if (!manager) return;
-            if (GameLevelManager* level = manager->LevelManager()) level->NextLevel();
-        },
+        NextLevelStep(manager),
         true);
     runner->StartSequence();
     return true;
