@@ -13,6 +13,7 @@
 #include <system_error>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -42,7 +43,10 @@ fs::path ResolvePersistentDir() {
     if (std::string xdg = EnvOrEmpty("XDG_DATA_HOME"); !xdg.empty() && fs::path(xdg).is_absolute())
         return fs::path(xdg) / "tako";
     if (std::string home = EnvOrEmpty("HOME"); !home.empty()) return fs::path(home) / ".local" / "share" / "tako";
-    return fs::current_path() / "tako-data";
+    const fs::path fallback = fs::current_path() / "tako-data";
+    Log::PlatformWarning("HOME is not set: game data is kept in " + fallback.string() +
+                         " (set TAKO_DATA_DIR or pass --data-dir to choose the place)");
+    return fallback;
 }
 
 // Closes a descriptor once, on every path out of a scope.
@@ -52,8 +56,10 @@ public:
     ~FileDescriptor() {
         if (_fd >= 0) ::close(_fd);
     }
+    FileDescriptor(FileDescriptor&& other) noexcept : _fd(other._fd) { other._fd = -1; }
     FileDescriptor(const FileDescriptor&) = delete;
     FileDescriptor& operator=(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(FileDescriptor&&) = delete;
 
     int Get() const { return _fd; }
     // Closes now and reports the error close gave (0 on success).
@@ -79,25 +85,70 @@ std::string RandomToken() {
     return token;
 }
 
-void WriteAtomically(const fs::path& path, const void* data, std::size_t size) {
+// Creates a new partial file next to `path` and takes its lock. The writer holds the lock until the file has
+// been renamed into place, so that a clean-up in another process only ever removes partial files whose writer
+// has ended. A clean-up that removed the file between its creation and the lock is noticed (no links left) and
+// the file is made again under a new name.
+FileDescriptor CreateLockedPartial(const fs::path& path, const fs::path& dir, fs::path& temp) {
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        temp = dir / (std::string(PartialPrefix) + RandomToken() + std::string(PartialSuffix));
+        FileDescriptor file(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
+        if (file.Get() < 0) {
+            if (errno == EEXIST) continue;
+            throw IoError(path, "cannot create temporary file " + temp.filename().string() + ": " + ErrnoText(errno));
+        }
+        int locked;
+        do locked = ::flock(file.Get(), LOCK_EX);
+        while (locked != 0 && errno == EINTR);
+        struct stat info {};
+        if (locked != 0 || ::fstat(file.Get(), &info) != 0) {
+            const int error = errno;
+            ::unlink(temp.c_str());
+            throw IoError(path, "cannot lock temporary file " + temp.filename().string() + ": " + ErrnoText(error));
+        }
+        if (info.st_nlink > 0) return file;
+    }
+    throw IoError(path, "cannot create a unique temporary file");
+}
+
+// Makes `previous` a copy of `path` as it stands now (a hard link, or a copy where the file system has none).
+// Without a current file the previous copy of an earlier file is dropped: it belongs to no generation of
+// what is written now. Failures are reported and leave the write itself to go on.
+void KeepPreviousCopy(const fs::path& path) {
+    const fs::path previous = Files::PreviousCopyPath(path);
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0) {
+        if (errno == ENOENT && ::unlink(previous.c_str()) != 0 && errno != ENOENT)
+            Log::PlatformWarning("cannot remove the stale previous copy " + previous.string() + ": " + ErrnoText(errno));
+        return;
+    }
+    if (::unlink(previous.c_str()) != 0 && errno != ENOENT) {
+        Log::PlatformWarning("cannot replace the previous copy " + previous.string() + ": " + ErrnoText(errno));
+        return;
+    }
+    if (::link(path.c_str(), previous.c_str()) == 0) return;
+    const int linkError = errno;
+    try {
+        Files::WriteAllBytes(previous, Files::ReadAllBytes(path, static_cast<std::size_t>(info.st_size)));
+    } catch (const IoError& e) {
+        Log::PlatformWarning("cannot keep the previous copy of " + path.string() + " (link: " + ErrnoText(linkError) +
+                             "; copy: " + e.Cause() + ")");
+    }
+}
+
+void WriteAtomically(const fs::path& path, const void* data, std::size_t size, Files::PreviousCopy previous) {
     if (path.filename().empty()) throw IoError(path, "not a file path");
     const fs::path dir = path.has_parent_path() ? path.parent_path() : fs::path(".");
     fs::path temp;
-    int fd = -1;
-    for (int attempt = 0; attempt < 8 && fd < 0; ++attempt) {
-        temp = dir / (std::string(PartialPrefix) + RandomToken() + std::string(PartialSuffix));
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-        if (fd < 0 && errno != EEXIST)
-            throw IoError(path, "cannot create temporary file " + temp.filename().string() + ": " + ErrnoText(errno));
-    }
-    if (fd < 0) throw IoError(path, "cannot create a unique temporary file");
-
-    FileDescriptor file(fd);
+    FileDescriptor file = CreateLockedPartial(path, dir, temp);
+    // A second descriptor of the same open file keeps the lock held after the checked close below.
+    FileDescriptor lock(::dup(file.Get()));
     auto fail = [&](const std::string& cause) {
         if (file.Get() >= 0) file.Close();
         ::unlink(temp.c_str());
         throw IoError(path, cause);
     };
+    if (lock.Get() < 0) fail("cannot hold the lock of the temporary file: " + ErrnoText(errno));
 
     const char* bytes = static_cast<const char*>(data);
     std::size_t written = 0;
@@ -111,6 +162,7 @@ void WriteAtomically(const fs::path& path, const void* data, std::size_t size) {
     }
     if (::fsync(file.Get()) != 0) fail("fsync failed: " + ErrnoText(errno));
     if (const int error = file.Close(); error != 0) fail("close failed: " + ErrnoText(error));
+    if (previous == Files::PreviousCopy::Keep) KeepPreviousCopy(path);
     if (::rename(temp.c_str(), path.c_str()) != 0) fail("rename failed: " + ErrnoText(errno));
 
     // The new content is in place; make the rename itself durable. Some file systems refuse fsync on a
@@ -279,12 +331,16 @@ std::vector<std::string> Files::ReadLines(const fs::path& path, std::size_t maxB
     return SplitLines(ReadAllText(path, maxBytes));
 }
 
-void Files::WriteAllText(const fs::path& path, std::string_view text) {
-    WriteAtomically(path, text.data(), text.size());
+void Files::WriteAllText(const fs::path& path, std::string_view text, PreviousCopy previous) {
+    WriteAtomically(path, text.data(), text.size(), previous);
 }
 
-void Files::WriteAllBytes(const fs::path& path, std::span<const std::uint8_t> bytes) {
-    WriteAtomically(path, bytes.data(), bytes.size());
+void Files::WriteAllBytes(const fs::path& path, std::span<const std::uint8_t> bytes, PreviousCopy previous) {
+    WriteAtomically(path, bytes.data(), bytes.size(), previous);
+}
+
+fs::path Files::PreviousCopyPath(const fs::path& path) {
+    return path.parent_path() / AsideName(path.filename().string(), "previous", "");
 }
 
 int Files::CleanLeftovers(const fs::path& dir) {
@@ -295,9 +351,13 @@ int Files::CleanLeftovers(const fs::path& dir) {
     for (const fs::directory_entry& entry : it) {
         std::error_code typeError;
         if (!entry.is_regular_file(typeError) || !IsPartialWriteName(entry.path().filename().string())) continue;
+        // A lock that cannot be had belongs to a writer still at work (see CreateLockedPartial).
+        FileDescriptor file(::open(entry.path().c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+        if (file.Get() < 0) continue;  // gone already: renamed into place or removed by another clean-up
+        if (::flock(file.Get(), LOCK_EX | LOCK_NB) != 0) continue;
         if (::unlink(entry.path().c_str()) == 0)
             ++removed;
-        else
+        else if (errno != ENOENT)
             Log::PlatformWarning("cannot remove unfinished write " + entry.path().string() + ": " +
                                  ErrnoText(errno));
     }

@@ -1,3 +1,5 @@
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -194,6 +196,93 @@ TEST_F(FilesTest, WriteCutShortByFileSizeLimitKeepsOldContent) {
     EXPECT_THAT(RawNames(Temp().Path()), ElementsAre("save.json"));
 }
 
+TEST_F(FilesTest, KeepingThePreviousCopyHoldsExactlyTheGenerationBefore) {
+    const fs::path dir = Temp() / "saves";
+    fs::create_directories(dir);
+    const fs::path file = dir / "PlayerData.json";
+    const fs::path previous = dir / "PlayerData~json.previous";
+    EXPECT_EQ(Files::PreviousCopyPath(file), previous);
+    const auto keep = Files::PreviousCopy::Keep;
+
+    Files::WriteAllText(file, "one", keep);
+    EXPECT_FALSE(fs::exists(previous)) << "no file was replaced";
+    Files::WriteAllText(file, "two", keep);
+    EXPECT_EQ(ReadRaw(previous), "one");
+    Files::WriteAllText(file, "three", keep);
+    EXPECT_EQ(ReadRaw(previous), "two");
+    EXPECT_EQ(ReadRaw(file), "three");
+    Files::WriteAllText(file, "four");  // a plain replace leaves the copy alone
+    EXPECT_EQ(ReadRaw(previous), "two");
+
+    // A copy without its file belongs to no generation of a new file.
+    fs::remove(file);
+    Files::WriteAllText(file, "fresh", keep);
+    EXPECT_FALSE(fs::exists(previous));
+    EXPECT_THAT(RawNames(dir), ElementsAre("PlayerData.json"));
+
+    // A failed write leaves both files as they were.
+    Files::WriteAllText(file, "fresh 2", keep);
+    fs::create_directories(dir / "dir.json");
+    EXPECT_THROW(Files::WriteAllText(dir / "dir.json", "x", keep), IoError);
+    EXPECT_EQ(ReadRaw(file), "fresh 2");
+    EXPECT_EQ(ReadRaw(previous), "fresh");
+}
+
+// Stands for a writer in another process: an open partial file with its lock held.
+class HeldPartialFile {
+public:
+    explicit HeldPartialFile(const fs::path& path) : _fd(::open(path.c_str(), O_WRONLY | O_CREAT, 0644)) {
+        EXPECT_GE(_fd, 0);
+        EXPECT_EQ(::flock(_fd, LOCK_EX), 0);
+    }
+    ~HeldPartialFile() { ::close(_fd); }
+
+private:
+    int _fd;
+};
+
+TEST_F(FilesTest, CleanUpRemovesOnlyPartialFilesWhoseWriterHasEnded) {
+    const fs::path dir = Temp() / "shared";
+    fs::create_directories(dir);
+    WriteRaw(dir / "~write-00000000000000aa.partial", "torn, writer gone");
+    {
+        HeldPartialFile inFlight(dir / "~write-00000000000000bb.partial");
+        EXPECT_EQ(Files::CleanLeftovers(dir), 1);
+        EXPECT_THAT(RawNames(dir), ElementsAre("~write-00000000000000bb.partial"));
+    }
+    EXPECT_EQ(Files::CleanLeftovers(dir), 1);
+    EXPECT_THAT(RawNames(dir), IsEmpty());
+}
+
+// Another game starting on the same directory cleans up while this one saves: every save must still land.
+TEST_F(FilesTest, WritesInProgressSurviveACleanUpRunningAlongside) {
+    const fs::path dir = Temp() / "shared";
+    fs::create_directories(dir);
+    const fs::path target = dir / "PlayerData.json";
+    constexpr int Writes = 150;
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const std::string content(128 * 1024, 'w');
+        for (int i = 0; i < Writes; ++i) {
+            try {
+                Files::WriteAllText(target, content + std::to_string(i), Files::PreviousCopy::Keep);
+            } catch (const IoError&) {
+                ::_exit(1);
+            }
+        }
+        ::_exit(0);
+    }
+    int removed = 0;
+    int status = 0;
+    while (::waitpid(child, &status, WNOHANG) == 0) removed += Files::CleanLeftovers(dir);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "a write failed while the other process cleaned up";
+    EXPECT_EQ(removed, 0);
+    EXPECT_EQ(ReadRaw(target), std::string(128 * 1024, 'w') + std::to_string(Writes - 1));
+    EXPECT_THAT(RawNames(dir), ElementsAre("PlayerData.json", "PlayerData~json.previous"));
+}
+
 TEST_F(FilesTest, PersistentDirPrefersConfigThenEnvironmentThenUserDataDir) {
     TempDir env;
     TempDir xdg;
@@ -214,6 +303,24 @@ TEST_F(FilesTest, PersistentDirPrefersConfigThenEnvironmentThenUserDataDir) {
     ScopedEnv noXdg("XDG_DATA_HOME", std::nullopt);
     ScopedEnv home("HOME", xdg.Path().string());
     EXPECT_EQ(Files::PersistentDir(), xdg.Path() / ".local" / "share" / "tako");
+}
+
+TEST_F(FilesTest, WithoutHomeTheDataGoesToTheWorkingDirectoryAndTheLogSaysWhere) {
+    PlatformConfig::Set({});
+    ScopedEnv noData("TAKO_DATA_DIR", std::nullopt);
+    ScopedEnv noXdg("XDG_DATA_HOME", std::nullopt);
+    ScopedEnv noHome("HOME", std::nullopt);
+    const fs::path before = fs::current_path();
+    fs::current_path(Temp().Path());
+    LogCapture capture;
+    const fs::path dir = Files::PersistentDir();
+    fs::current_path(before);
+
+    EXPECT_EQ(dir, Temp().Path() / "tako-data");
+    EXPECT_TRUE(fs::is_directory(dir));
+    ASSERT_EQ(capture.Count(LogLevel::Warning), 1);
+    EXPECT_TRUE(capture.ContainsFragment(LogLevel::Warning, "HOME is not set"));
+    EXPECT_TRUE(capture.ContainsFragment(LogLevel::Warning, dir.string()));
 }
 
 TEST_F(FilesTest, PersistentDirSetUpRemovesLeftoverPartialWrites) {
