@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <iostream>
+#include <optional>
 
 #include "platform/anim/AnimTypes.h"
 #include "platform/audio/AudioTypes.h"
@@ -10,6 +11,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Scenes.h"
 #include "platform/input/InputSystem.h"
+#include "platform/io/DataDirLock.h"
 #include "platform/io/Files.h"
 #include "platform/io/PlatformConfig.h"
 #include "platform/io/Resources.h"
@@ -21,6 +23,27 @@
 #include "platform/ui/UiTypes.h"
 
 namespace tako {
+
+namespace {
+
+// One game per data directory: a second one refuses to start rather than play on without keeping its
+// progress. The lock is held until the process ends.
+bool HoldDataDir(const std::filesystem::path& dir) {
+  static std::optional<DataDirLock> held;
+  try {
+    held.emplace(dir);
+    return true;
+  } catch (const DataDirInUseError& e) {
+    std::error_code error;
+    const std::filesystem::path shown = std::filesystem::absolute(dir, error);
+    std::cerr << "tako: the data directory " << (error ? dir : shown).string() << " is in use by another tako";
+    if (e.Holder()) std::cerr << " (process " << *e.Holder() << ")";
+    std::cerr << "; close that game first, or start this one with another --data-dir\n";
+    return false;
+  }
+}
+
+}  // namespace
 
 void InstallPlatformModules() {
   static bool installed = false;
@@ -52,7 +75,8 @@ bool InstallRuntime(const RuntimeOptions& options) {
   PlatformConfig::Set(config);
 
   try {
-    Files::PersistentDir();  // creates it and removes leftovers of interrupted writes
+    // Creates it and removes leftovers of interrupted writes.
+    if (!HoldDataDir(Files::PersistentDir())) return false;
     const std::filesystem::path root = Resources::ContentRoot();
     if (!Scenes::LoadBuildList(root / "build.json")) {
       std::cerr << "tako: the build list " << (root / "build.json").string() << " cannot be read\n";

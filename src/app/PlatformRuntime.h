@@ -12,8 +12,9 @@ struct RuntimeOptions {
 };
 
 // Installs the platform modules (types, frame systems), the game's types and the content (build list, scene
-// files) once, before the first scene loads. Returns false with a message on standard error when the content
-// folder or its build list cannot be used.
+// files) once, before the first scene loads, and holds the data directory's lock for the rest of the process.
+// Returns false with a message on standard error when the data directory cannot be used or another game holds
+// it, or when the content folder or its build list cannot be used.
 bool InstallRuntime(const RuntimeOptions& options);
 
 // The platform modules alone (types and frame systems); once per process. InstallRuntime calls it.
