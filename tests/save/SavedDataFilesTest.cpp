@@ -134,7 +134,7 @@ TEST_F(SavedDataFilesTest, DamagedFilesAreSetAsideLoggedAndTheOthersRead) {
         {"Shape.json", R"({"Id":"Shape","IntegerDictionary":{"_keys":["a"],"_values":[]}})", "differ in number"},
         {"NoId.json", R"({"PersistType":3})", "no id"},
         {"Escape.json", R"({"Id":"../../x"})", "cannot be a file name"},
-        {"Huge.json", std::string(SavedDataFiles::MaxFileBytes + 1, ' '), "larger than"},
+        {"Huge.json", std::string(SavedDataFiles::MaxFileBytes + 1, ' '), "too large"},
         {"Cut.bin", goodBin.substr(0, goodBin.size() / 2), "unexpected end of data"},
         {"Text.bin", good, "not a binary object stream"},
         {"Empty.bin", "", "unexpected end of data"},
@@ -190,12 +190,10 @@ TEST_F(SavedDataFilesTest, AFailedWriteKeepsTheOldFileAndTheOtherRecordsAreStill
     EXPECT_EQ(SavedDataJson::FromJson(ReadRaw(File("A.json"))).IntegerDictionary.Get("value"), 2);
     const std::string aBin = ReadRaw(File("A.bin"));
     EXPECT_EQ(SavedDataBinary::FromBytes(std::vector<std::uint8_t>(aBin.begin(), aBin.end())).IntegerDictionary.Get("value"), 2);
-    // JSON failures are errors; binary failures are logged with their message at information level.
-    EXPECT_EQ(_log.Count(LogLevel::Error), 2);
-    EXPECT_TRUE(_log.ContainsFragment(LogLevel::Error, "\"B.json\""));
-    EXPECT_TRUE(_log.ContainsFragment(LogLevel::Error, "\"C.json\""));
-    EXPECT_TRUE(_log.ContainsFragment(LogLevel::Info, "B.bin"));
-    EXPECT_TRUE(_log.ContainsFragment(LogLevel::Info, "C.bin"));
+    // A save that did not happen is an error in either format.
+    EXPECT_EQ(_log.Count(LogLevel::Error), 4);
+    for (const char* name : {"\"B.json\"", "\"C.json\"", "\"B.bin\"", "\"C.bin\""})
+        EXPECT_TRUE(_log.ContainsFragment(LogLevel::Error, name)) << name;
     for (const std::string& name : FileNames(Dir())) EXPECT_FALSE(Files::IsPartialWriteName(name)) << name;
 }
 
@@ -236,14 +234,191 @@ TEST_F(SavedDataFilesTest, ASaveKilledAtAnyMomentLeavesCompleteFiles) {
     EXPECT_GT(roundsWithFiles, 6);
 }
 
+// Both formats, for the tests that hold for each.
+struct FormatCase {
+    const char* name;
+    const char* extension;
+    void (*save)(const SavedDataMap&, const fs::path&);
+    void (*load)(SavedDataMap&, const fs::path&);
+    std::string (*content)(const SavedData&);
+};
+
+const FormatCase Formats[] = {
+    {"json", ".json", SavedDataFiles::SaveAllAsJson, SavedDataFiles::LoadAllFromJson,
+     [](const SavedData& data) { return SavedDataJson::ToJson(data); }},
+    {"binary", ".bin", SavedDataFiles::SaveAllToBinary, SavedDataFiles::LoadAllFromBinary, BinaryText},
+};
+
+// Pads the record's "padding" text until its file content is exactly `size` bytes.
+void PadTo(SavedData& data, std::size_t size, std::string (*content)(const SavedData&)) {
+    data.StringDictionary.Set("padding", "");
+    for (int tries = 0; tries < 8; ++tries) {
+        const std::size_t now = content(data).size();
+        if (now == size) return;
+        const std::size_t length = data.StringDictionary.Get("padding").size();
+        data.StringDictionary.Set("padding", std::string(length + size - now, 'p'));
+    }
+    FAIL() << "cannot pad to " << size << " bytes";
+}
+
+TEST_F(SavedDataFilesTest, ARecordOverTheReadLimitIsRefusedAndTheLastSaveStays) {
+    for (const FormatCase& format : Formats) {
+        testing::TempDir dir;
+        SavedDataMap map;
+        Put(map, Record("PlayerData", 1));
+        Put(map, Record("Other", 1));
+        format.save(map, dir.Path());
+        const fs::path file = dir / (std::string("PlayerData") + format.extension);
+
+        // Exactly at the limit is written and reads back.
+        map["PlayerData"]->IntegerDictionary.Set("value", 2);
+        PadTo(*map["PlayerData"], SavedDataFiles::MaxFileBytes, format.content);
+        _log.Clear();
+        format.save(map, dir.Path());
+        EXPECT_EQ(_log.Count(LogLevel::Error), 0) << format.name;
+        SavedDataMap loaded;
+        format.load(loaded, dir.Path());
+        ASSERT_TRUE(loaded.contains("PlayerData")) << format.name;
+        EXPECT_EQ(loaded["PlayerData"]->IntegerDictionary.Get("value"), 2) << format.name;
+        const std::string atLimit = ReadRaw(file);
+
+        // One byte more is refused; the other record is still written.
+        map["PlayerData"]->IntegerDictionary.Set("value", 3);
+        PadTo(*map["PlayerData"], SavedDataFiles::MaxFileBytes + 1, format.content);
+        map["Other"]->IntegerDictionary.Set("value", 3);
+        _log.Clear();
+        format.save(map, dir.Path());
+        EXPECT_EQ(ReadRaw(file), atLimit) << format.name;
+        EXPECT_EQ(_log.Count(LogLevel::Error), 1) << format.name;
+        const std::string quotedName = std::string(1, '"').append(file.filename().string()).append(1, '"');
+        EXPECT_TRUE(_log.ContainsFragment(LogLevel::Error, quotedName)) << format.name;
+        EXPECT_TRUE(_log.ContainsFragment(LogLevel::Error, std::to_string(SavedDataFiles::MaxFileBytes + 1) +
+                                                               " bytes, over the limit of " +
+                                                               std::to_string(SavedDataFiles::MaxFileBytes)))
+            << format.name;
+        loaded.clear();
+        format.load(loaded, dir.Path());
+        EXPECT_EQ(loaded["PlayerData"]->IntegerDictionary.Get("value"), 2) << format.name;
+        EXPECT_EQ(loaded["Other"]->IntegerDictionary.Get("value"), 3) << format.name;
+    }
+}
+
+TEST_F(SavedDataFilesTest, EachSaveKeepsTheFileItReplacesAsThePreviousCopy) {
+    for (const FormatCase& format : Formats) {
+        testing::TempDir dir;
+        SavedDataMap map;
+        Put(map, Record("PlayerData", 1));
+        format.save(map, dir.Path());
+        const std::string name = std::string("PlayerData") + format.extension;
+        const std::string previousName = std::string("PlayerData~") + (format.extension + 1) + ".previous";
+        EXPECT_EQ(FileNames(dir.Path()), std::vector<std::string>{name}) << "nothing to keep yet";
+        std::string before = ReadRaw(dir / name);
+        for (int value = 2; value <= 3; ++value) {
+            map["PlayerData"]->IntegerDictionary.Set("value", value);
+            format.save(map, dir.Path());
+            EXPECT_EQ(FileNames(dir.Path()), (std::vector<std::string>{name, previousName})) << format.name;
+            EXPECT_EQ(ReadRaw(dir / previousName), before) << format.name << " " << value;
+            EXPECT_EQ(ReadRaw(dir / name), format.content(*map["PlayerData"])) << format.name;
+            before = ReadRaw(dir / name);
+        }
+        // The previous copy is not read as a record.
+        SavedDataMap loaded;
+        format.load(loaded, dir.Path());
+        EXPECT_EQ(loaded.size(), 1u);
+        EXPECT_EQ(loaded["PlayerData"]->IntegerDictionary.Get("value"), 3) << format.name;
+    }
+    EXPECT_EQ(_log.Count(LogLevel::Error) + _log.Count(LogLevel::Warning), 0);
+}
+
+struct DamageCase {
+    const char* name;
+    std::string (*damage)(const std::string& good);
+};
+
+TEST_F(SavedDataFilesTest, AnUnreadableFileGivesWayToItsPreviousCopyWhichIsPutBack) {
+    const DamageCase damages[] = {
+        {"cut short", [](const std::string& good) { return good.substr(0, good.size() / 2); }},
+        {"empty", [](const std::string&) { return std::string(); }},
+        {"garbage", [](const std::string&) { return std::string("\x01\x02garbage"); }},
+        {"over the read limit", [](const std::string&) { return std::string(SavedDataFiles::MaxFileBytes + 1, '{'); }},
+    };
+    for (const FormatCase& format : Formats) {
+        for (const DamageCase& damage : damages) {
+            const std::string label = std::string(format.name) + ", " + damage.name;
+            testing::TempDir dir;
+            SavedDataMap map;
+            Put(map, Record("PlayerData", 1));
+            format.save(map, dir.Path());
+            map["PlayerData"]->IntegerDictionary.Set("value", 2);
+            format.save(map, dir.Path());
+            const fs::path file = dir / (std::string("PlayerData") + format.extension);
+            const std::string previousContent = ReadRaw(Files::PreviousCopyPath(file));
+            const std::string damaged = damage.damage(ReadRaw(file));
+            WriteRaw(file, damaged);
+
+            _log.Clear();
+            SavedDataMap loaded;
+            format.load(loaded, dir.Path());
+            ASSERT_TRUE(loaded.contains("PlayerData")) << label;
+            EXPECT_EQ(loaded["PlayerData"]->IntegerDictionary.Get("value"), 1) << label;
+            EXPECT_EQ(_log.Count(LogLevel::Error), 1) << label;
+            EXPECT_TRUE(_log.ContainsFragment(LogLevel::Error, "kept aside as")) << label;
+            EXPECT_TRUE(_log.ContainsFragment(LogLevel::Warning, "loaded its previous copy")) << label;
+            // The damaged file is kept aside, the previous copy is back in place.
+            EXPECT_EQ(ReadRaw(file), previousContent) << label;
+            bool keptAside = false;
+            for (const std::string& name : FileNames(dir.Path()))
+                keptAside |= name.find(".corrupt-") != std::string::npos && ReadRaw(dir / name) == damaged;
+            EXPECT_TRUE(keptAside) << label;
+
+            // The next start reads the file again without a word.
+            _log.Clear();
+            loaded.clear();
+            format.load(loaded, dir.Path());
+            EXPECT_EQ(loaded["PlayerData"]->IntegerDictionary.Get("value"), 1) << label;
+            EXPECT_TRUE(_log.Entries().empty()) << label;
+        }
+    }
+}
+
+TEST_F(SavedDataFilesTest, WithoutAReadablePreviousCopyTheRecordStartsAfreshAndTheBadCopyGoes) {
+    for (const FormatCase& format : Formats) {
+        testing::TempDir dir;
+        const fs::path file = dir / (std::string("PlayerData") + format.extension);
+        WriteRaw(file, "damaged");
+        WriteRaw(Files::PreviousCopyPath(file), "damaged too");
+        _log.Clear();
+        SavedDataMap loaded;
+        format.load(loaded, dir.Path());
+        EXPECT_TRUE(loaded.empty()) << format.name;
+        EXPECT_EQ(_log.Count(LogLevel::Error), 2) << format.name;
+        EXPECT_TRUE(_log.ContainsFragment(LogLevel::Error, "is unreadable too")) << format.name;
+        EXPECT_FALSE(Files::Exists(file)) << format.name;
+
+        // The first save of the fresh record has nothing to keep, and the unreadable copy is not kept as if
+        // it came before it.
+        SavedDataMap map;
+        Put(map, Record("PlayerData", 7));
+        format.save(map, dir.Path());
+        EXPECT_FALSE(Files::Exists(Files::PreviousCopyPath(file))) << format.name;
+        WriteRaw(file, "damaged again");
+        loaded.clear();
+        format.load(loaded, dir.Path());
+        EXPECT_TRUE(loaded.empty()) << format.name;
+    }
+}
+
 TEST_F(SavedDataFilesTest, DeletingMatchesFileNamesOnly) {
     // The directory's own name contains both markers; only record files may go.
     const fs::path dir = Dir() / "saves.json.bin";
     fs::create_directories(dir);
-    for (const char* name : {"A.json", "B.json", "A.bin", "preferences.kv", "A~json.corrupt-20260101-000000"})
+    // Previous copies go with their format, also those whose file is gone already.
+    for (const char* name : {"A.json", "B.json", "A.bin", "preferences.kv", "A~json.corrupt-20260101-000000",
+                             "A~json.previous", "Orphan~json.previous", "A~bin.previous"})
         WriteRaw(dir / name, "x");
     SavedDataFiles::DeleteFiles(dir, SavedDataFiles::JsonExtension);
-    EXPECT_EQ(FileNames(dir), (std::vector<std::string>{"A.bin", "A~json.corrupt-20260101-000000", "preferences.kv"}));
+    EXPECT_EQ(FileNames(dir), (std::vector<std::string>{"A.bin", "A~bin.previous", "A~json.corrupt-20260101-000000",
+                                                        "preferences.kv"}));
     SavedDataFiles::DeleteFiles(dir, SavedDataFiles::BinaryExtension);
     EXPECT_EQ(FileNames(dir), (std::vector<std::string>{"A~json.corrupt-20260101-000000", "preferences.kv"}));
     // Loading from it reads nothing and sets nothing aside.
