@@ -100,6 +100,8 @@ FileDescriptor CreateLockedPartial(const fs::path& path, const fs::path& dir, fs
         int locked;
         do locked = ::flock(file.Get(), LOCK_EX);
         while (locked != 0 && errno == EINTR);
+        // Where the file system has no locks, a clean-up cannot lock the file either and leaves it alone.
+        if (locked != 0 && (errno == ENOLCK || errno == EOPNOTSUPP)) locked = 0;
         struct stat info {};
         if (locked != 0 || ::fstat(file.Get(), &info) != 0) {
             const int error = errno;

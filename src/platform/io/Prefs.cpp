@@ -14,11 +14,14 @@ namespace tako {
 
 namespace {
 
+std::size_t EmptyFileBytes() { return PrefsFormat::Header.size() + 1; }
+
 struct PrefsState {
     std::mutex mutex;
     std::optional<fs::path> loadedFrom;  // the file the values belong to; none until loaded
     fs::path loadedDir;                  // the persistent directory of that file
     PrefsMap values;
+    std::size_t fileBytes = EmptyFileBytes();  // the size of the file that Serialize(values) makes
     bool dirty = false;
     bool reportedWriteFailure = false;
 };
@@ -30,6 +33,7 @@ PrefsState& State() {
 
 void LoadLocked(PrefsState& state, const fs::path& file) {
     state.values.clear();
+    state.fileBytes = EmptyFileBytes();
     state.dirty = false;
     state.reportedWriteFailure = false;
     state.loadedFrom = file;
@@ -41,6 +45,7 @@ void LoadLocked(PrefsState& state, const fs::path& file) {
         PrefsFormat::ParseResult parsed = PrefsFormat::Parse(text);
         if (parsed.ok) {
             state.values = std::move(parsed.values);
+            state.fileBytes = PrefsFormat::Serialize(state.values).size();
             return;
         }
         problem = parsed.error;
@@ -105,18 +110,25 @@ void Store(std::string_view key, PrefsValue value) {
     std::lock_guard lock(state.mutex);
     Ready();
     const auto found = state.values.find(key);
-    if (found == state.values.end()) {
-        if (state.values.size() >= PrefsFormat::MaxEntries) {
-            Log::PlatformWarning("stored preference \"" + std::string(key) + "\" refused: already " +
-                                 std::to_string(PrefsFormat::MaxEntries) + " keys");
-            return;
-        }
-        state.values.emplace(std::string(key), std::move(value));
-        state.dirty = true;
+    if (found == state.values.end() && state.values.size() >= PrefsFormat::MaxEntries) {
+        Log::PlatformWarning("stored preference \"" + std::string(key) + "\" refused: already " +
+                             std::to_string(PrefsFormat::MaxEntries) + " keys");
         return;
     }
-    if (found->second.index() == value.index() && found->second == value) return;
-    found->second = std::move(value);
+    if (found != state.values.end() && found->second.index() == value.index() && found->second == value) return;
+    // A file over the read limit would be set aside at the next start with every value in it.
+    const std::size_t oldBytes = found == state.values.end() ? 0 : PrefsFormat::Entry(key, found->second).size();
+    const std::size_t newBytes = state.fileBytes - oldBytes + PrefsFormat::Entry(key, value).size();
+    if (newBytes > PrefsFormat::MaxFileBytes) {
+        Log::PlatformWarning("stored preference \"" + std::string(key.substr(0, 64)) + "\" refused: the file would be " +
+                             std::to_string(newBytes) + " bytes, limit " + std::to_string(PrefsFormat::MaxFileBytes));
+        return;
+    }
+    if (found == state.values.end())
+        state.values.emplace(std::string(key), std::move(value));
+    else
+        found->second = std::move(value);
+    state.fileBytes = newBytes;
     state.dirty = true;
 }
 
@@ -168,6 +180,7 @@ void Prefs::DeleteKey(std::string_view key) {
     Ready();
     const auto found = state.values.find(key);
     if (found == state.values.end()) return;
+    state.fileBytes -= PrefsFormat::Entry(key, found->second).size();
     state.values.erase(found);
     state.dirty = true;
 }
@@ -178,6 +191,7 @@ void Prefs::DeleteAll() {
     Ready();
     if (state.values.empty()) return;
     state.values.clear();
+    state.fileBytes = EmptyFileBytes();
     state.dirty = true;
 }
 
@@ -208,6 +222,7 @@ void Prefs::Reload() {
     state.loadedFrom.reset();
     state.loadedDir.clear();
     state.values.clear();
+    state.fileBytes = EmptyFileBytes();
     state.dirty = false;
     state.reportedWriteFailure = false;
 }

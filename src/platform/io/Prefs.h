@@ -20,8 +20,9 @@ public:
     static int GetInt(std::string_view key, int def = 0);
     static float GetFloat(std::string_view key, float def = 0.0f);
     static std::string GetString(std::string_view key, std::string_view def = {});
-    // Keys over PrefsFormat::MaxKeyBytes, texts over MaxTextBytes and new keys beyond MaxEntries are
-    // refused with a platform warning.
+    // Keys over PrefsFormat::MaxKeyBytes, texts over MaxTextBytes, new keys beyond MaxEntries and changes that
+    // would make the file larger than MaxFileBytes (which could not be read back) are refused with a platform
+    // warning.
     static void SetInt(std::string_view key, int value);
     static void SetFloat(std::string_view key, float value);
     static void SetString(std::string_view key, std::string_view value);

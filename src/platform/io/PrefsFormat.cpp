@@ -107,19 +107,23 @@ bool PrefsFormat::Unescape(std::string_view escaped, std::string& out) {
     return true;
 }
 
+std::string PrefsFormat::Entry(std::string_view key, const PrefsValue& value) {
+    std::string line;
+    if (const int* i = std::get_if<int>(&value)) {
+        line = "i " + Escape(key) + "=" + std::to_string(*i);
+    } else if (const float* f = std::get_if<float>(&value)) {
+        line = "f " + Escape(key) + "=" + FormatFloat(*f);
+    } else {
+        line = "s " + Escape(key) + "=" + Escape(std::get<std::string>(value));
+    }
+    line += '\n';
+    return line;
+}
+
 std::string PrefsFormat::Serialize(const PrefsMap& values) {
     std::string text(Header);
     text += '\n';
-    for (const auto& [key, value] : values) {
-        if (const int* i = std::get_if<int>(&value)) {
-            text += "i " + Escape(key) + "=" + std::to_string(*i);
-        } else if (const float* f = std::get_if<float>(&value)) {
-            text += "f " + Escape(key) + "=" + FormatFloat(*f);
-        } else {
-            text += "s " + Escape(key) + "=" + Escape(std::get<std::string>(value));
-        }
-        text += '\n';
-    }
+    for (const auto& [key, value] : values) text += Entry(key, value);
     return text;
 }
 

@@ -40,6 +40,8 @@ public:
 
     static ParseResult Parse(std::string_view text);
     static std::string Serialize(const PrefsMap& values);
+    // One entry's line, LF included: Serialize is the header line followed by these in key order.
+    static std::string Entry(std::string_view key, const PrefsValue& value);
 
     static std::string Escape(std::string_view raw);
     // Appends the unescaped form of `escaped` to `out`; false on a malformed escape or a raw '='.

@@ -277,6 +277,34 @@ TEST_F(PrefsTest, OversizedValuesAreRefusedWithAWarning) {
     EXPECT_EQ(Prefs::GetInt("k0"), 2);  // a full store still loads
 }
 
+// Values each within their limits can add up to a file that the next start would refuse, losing every value.
+TEST_F(PrefsTest, AChangeThatWouldMakeTheFileTooLargeToReadIsRefused) {
+    const std::string text(PrefsFormat::MaxTextBytes, 'x');
+    std::size_t accepted = 0;
+    LogCapture capture;
+    for (std::size_t i = 0; i < 2 * PrefsFormat::MaxFileBytes / text.size(); ++i) {
+        Prefs::SetString(Numbered("text", i), text);
+        if (Prefs::HasKey(Numbered("text", i))) ++accepted;
+    }
+    ASSERT_GT(accepted, 0u);
+    ASSERT_LT(accepted, 2 * PrefsFormat::MaxFileBytes / text.size());
+    EXPECT_TRUE(capture.ContainsFragment(LogLevel::Warning, "limit " + std::to_string(PrefsFormat::MaxFileBytes)));
+    // A value that grows an entry is checked too; small changes and removals still go through.
+    Prefs::SetString("text0", text + "more");
+    EXPECT_EQ(Prefs::GetString("text0"), text);
+    Prefs::SetInt("LastValue", 1);
+    Prefs::DeleteKey("text1");
+    Prefs::SetInt("LastValue", 2);
+    EXPECT_EQ(Prefs::GetInt("LastValue"), 2);
+
+    Prefs::Save();
+    EXPECT_LE(fs::file_size(File()), PrefsFormat::MaxFileBytes);
+    Prefs::Reload();
+    EXPECT_EQ(Prefs::GetInt("LastValue"), 2);
+    EXPECT_EQ(Prefs::GetString(Numbered("text", accepted - 1)), text);
+    EXPECT_TRUE(OtherFiles().empty()) << "the file was set aside";
+}
+
 TEST_F(PrefsTest, FailedWriteIsReportedOnceAndRetriedOnTheNextFlush) {
     Prefs::SetInt("LastValue", 3);
     fs::create_directories(File() / "blocker");  // the target name is taken by a directory
