@@ -92,7 +92,7 @@ void SaveRecord(const SavedData& data, const fs::path& dir, const RecordFormat& 
             Log::Error("Unable to save game data to " + PrintableName(file) + ": its " +
                        std::string(format.contentName) + " is " + std::to_string(content.size()) +
                        " bytes, over the limit of " + std::to_string(SavedDataFiles::MaxFileBytes) +
-                       " bytes that can be read back; the last save is kept");
+                       " bytes that can be read back; not written, an earlier save stays");
             return;
         }
         WriteContent(file, content, Files::PreviousCopy::Keep);

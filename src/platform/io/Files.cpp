@@ -113,7 +113,7 @@ FileDescriptor CreateLockedPartial(const fs::path& path, const fs::path& dir, fs
     throw IoError(path, "cannot create a unique temporary file");
 }
 
-// Makes `previous` a copy of `path` as it stands now (a hard link, or a copy where the file system has none).
+// Makes the previous copy a copy of `path` as it stands now (a hard link, or a copy where the file system has none).
 // Without a current file the previous copy of an earlier file is dropped: it belongs to no generation of
 // what is written now. Failures are reported and leave the write itself to go on.
 void KeepPreviousCopy(const fs::path& path) {
@@ -124,6 +124,7 @@ void KeepPreviousCopy(const fs::path& path) {
             Log::PlatformWarning("cannot remove the stale previous copy " + previous.string() + ": " + ErrnoText(errno));
         return;
     }
+    if (!S_ISREG(info.st_mode)) return;  // not a file to keep: the replace itself will say what is wrong
     if (::unlink(previous.c_str()) != 0 && errno != ENOENT) {
         Log::PlatformWarning("cannot replace the previous copy " + previous.string() + ": " + ErrnoText(errno));
         return;

@@ -220,12 +220,15 @@ TEST_F(FilesTest, KeepingThePreviousCopyHoldsExactlyTheGenerationBefore) {
     EXPECT_FALSE(fs::exists(previous));
     EXPECT_THAT(RawNames(dir), ElementsAre("PlayerData.json"));
 
-    // A failed write leaves both files as they were.
+    // A failed write leaves both files as they were, and a target that is no file has nothing to keep.
     Files::WriteAllText(file, "fresh 2", keep);
     fs::create_directories(dir / "dir.json");
+    LogCapture capture;
     EXPECT_THROW(Files::WriteAllText(dir / "dir.json", "x", keep), IoError);
+    EXPECT_TRUE(capture.Entries().empty());
     EXPECT_EQ(ReadRaw(file), "fresh 2");
     EXPECT_EQ(ReadRaw(previous), "fresh");
+    EXPECT_THAT(RawNames(dir), ElementsAre("PlayerData.json", "PlayerData~json.previous", "dir.json"));
 }
 
 // Stands for a writer in another process: an open partial file with its lock held.
