@@ -13,7 +13,7 @@
 #include "platform/io/Log.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Screen.h"
-#include "platform/sdl/GlRenderBackend.h"
+#include "platform/gl/GlRenderBackend.h"
 #include "platform/sdl/SdlWindow.h"
 
 namespace {

@@ -21,7 +21,7 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Screen.h"
 #include "platform/services/AppControl.h"
-#include "platform/sdl/GlRenderBackend.h"
+#include "platform/gl/GlRenderBackend.h"
 #include "platform/sdl/SdlAudioBackend.h"
 #include "platform/sdl/SdlInputTranslator.h"
 #include "platform/sdl/SdlWindow.h"

@@ -1,11 +1,11 @@
-#include "platform/sdl/GlyphAtlas.h"
+#include "platform/gl/GlyphAtlas.h"
 
 #include <epoxy/gl.h>
 
 #include <vector>
 
 #include "platform/io/Log.h"
-#include "platform/sdl/FontLibrary.h"
+#include "platform/gl/FontLibrary.h"
 
 namespace tako {
 

@@ -1,4 +1,4 @@
-#include "platform/sdl/GlRenderBackend.h"
+#include "platform/gl/GlRenderBackend.h"
 
 #include <epoxy/gl.h>
 
@@ -13,13 +13,13 @@
 #include "platform/render/PassImage.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/Texture.h"
-#include "platform/sdl/FontLibrary.h"
-#include "platform/sdl/GlMeshCache.h"
-#include "platform/sdl/GlProgram.h"
-#include "platform/sdl/GlShaderSources.h"
-#include "platform/sdl/GlTextures.h"
-#include "platform/sdl/GlyphAtlas.h"
-#include "platform/sdl/PngWriter.h"
+#include "platform/gl/FontLibrary.h"
+#include "platform/gl/GlMeshCache.h"
+#include "platform/gl/GlProgram.h"
+#include "platform/gl/GlShaderSources.h"
+#include "platform/gl/GlTextures.h"
+#include "platform/gl/GlyphAtlas.h"
+#include "platform/gl/PngWriter.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Graphic.h"
 
@@ -163,6 +163,15 @@ unsigned GlRenderBackend::TextureOf(const tako::DrawItem& item) {
 
 void GlRenderBackend::DrawCamera(const CameraView& view, const PassImage& image) {
     if (!_ready) return;
+    BindCameraTarget(image);
+    ClearCameraTarget(view.clearFlags, view.backgroundColor);
+    const WorldMasks masks = DrawWorldMasks(view);
+    if (masks.any) DrawReversedWorlds(view, masks);
+    DrawWorldItems(view, masks, WorldStep::Normal, -1);
+    RestoreCameraState();
+}
+
+void GlRenderBackend::BindCameraTarget(const PassImage& image) {
     GlTextures::Target& target = _textures->TargetFor(image, _screenFbo);
     glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
     glViewport(0, 0, target.width, target.height);
@@ -170,28 +179,30 @@ void GlRenderBackend::DrawCamera(const CameraView& view, const PassImage& image)
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDepthMask(GL_TRUE);
     glStencilMask(0xFFu);
+}
 
+void GlRenderBackend::ClearCameraTarget(CameraClearFlags flags, Color background) {
     GLbitfield clear = GL_STENCIL_BUFFER_BIT;
-    if (view.clearFlags == CameraClearFlags::SolidColor || view.clearFlags == CameraClearFlags::Skybox) {
-        const Color c = view.backgroundColor;
-        glClearColor(c.r, c.g, c.b, 1.0f);
+    if (flags == CameraClearFlags::SolidColor || flags == CameraClearFlags::Skybox) {
+        glClearColor(background.r, background.g, background.b, 1.0f);
         clear |= GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT;
-    } else if (view.clearFlags == CameraClearFlags::Depth) {
+    } else if (flags == CameraClearFlags::Depth) {
         clear |= GL_DEPTH_BUFFER_BIT;
     }
     glClearDepth(1.0);
     glClearStencil(0);
     glClear(clear);
+}
 
-    // Masks first: they decide which world each pixel shows.
-    bool reversed[WorldBits + 1] = {};
-    bool anyMask = false;
+// Masks go first: they decide which world each pixel shows.
+GlRenderBackend::WorldMasks GlRenderBackend::DrawWorldMasks(const CameraView& view) {
+    WorldMasks masks;
     for (const tako::DrawItem& item : view.items) {
         const int world = IntProperty(item, "_StencilWorld");
         if (world <= 0 || item.kind == DrawKind::SpriteMask) continue;
-        anyMask = true;
+        masks.any = true;
         const unsigned k = static_cast<unsigned>(world) & WorldBits;
-        if (FloatProperty(item, "_ReverseDepth", 0.0f) > 0.5f) reversed[k] = true;
+        if (FloatProperty(item, "_ReverseDepth", 0.0f) > 0.5f) masks.reversed[k] = true;
         glEnable(GL_STENCIL_TEST);
         glStencilMask(WorldBits);
         glStencilFunc(GL_ALWAYS, static_cast<GLint>(k), WorldBits);
@@ -207,71 +218,83 @@ void GlRenderBackend::DrawCamera(const CameraView& view, const PassImage& image)
         DrawMesh(item, view, true);
     }
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    return masks;
+}
 
-    // Reversed worlds draw in two steps: their surfaces seen from behind (depth compared the other way, front
-    // faces culled), then their "_NormalDepth" items (characters, markers) with the normal test against those
-    // far surfaces, so that what stands on a far floor shows in front of it.
-    enum class Step { ReversedSurfaces, ReversedUpright, Normal };
-    auto drawWorld = [&](Step step, int onlyWorld) {
-        const bool reversedPass = step == Step::ReversedSurfaces;
-        for (const tako::DrawItem& item : view.items) {
-            if (IntProperty(item, "_StencilWorld") > 0 && item.kind != DrawKind::SpriteMask) continue;
-            const int world = anyMask ? IntProperty(item, "_World") : 0;
-            const bool inReversed = world > 0 && reversed[static_cast<unsigned>(world) & WorldBits];
-            if ((step == Step::Normal) == inReversed) continue;
-            if (onlyWorld >= 0 && world != onlyWorld) continue;
-            if (step != Step::Normal && (FloatProperty(item, "_NormalDepth", 0.0f) > 0.5f) != (step == Step::ReversedUpright)) {
-                continue;
-            }
-            const bool mesh = item.kind == DrawKind::Mesh || item.kind == DrawKind::SkinnedMesh;
-            glEnable(GL_DEPTH_TEST);
-            glDepthFunc(reversedPass ? GL_GEQUAL : GL_LEQUAL);
-            if (mesh) {
-                glEnable(GL_CULL_FACE);
-                glCullFace(reversedPass ? GL_FRONT : GL_BACK);
-            } else {
-                glDisable(GL_CULL_FACE);
-            }
-            if (item.Transparent()) {
-                glEnable(GL_BLEND);
-                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-                glDepthMask(GL_FALSE);
-            } else {
-                glDisable(GL_BLEND);
-                glDepthMask(GL_TRUE);
-            }
-            if (item.kind == DrawKind::SpriteMask) {
-                // Marks the mask bit where the mask sprite is opaque enough; no colour, no depth.
-                glEnable(GL_STENCIL_TEST);
-                glStencilMask(SpriteMaskBit);
-                glStencilFunc(GL_ALWAYS, static_cast<GLint>(SpriteMaskBit), SpriteMaskBit);
-                glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
-                glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-                glDepthMask(GL_FALSE);
-                DrawSprite(item, view, true);
-                glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-                continue;
-            }
-            ApplyStencil(world, item.kind == DrawKind::Sprite ? item.maskInteraction : SpriteMaskInteraction::None);
-            DrawOne(item, view);
-        }
-    };
-
-    if (anyMask) {
-        for (unsigned k = 1; k <= WorldBits; ++k) {
-            if (!reversed[k]) continue;
-            glDepthMask(GL_TRUE);
-            glClearDepth(0.0);
-            glClear(GL_DEPTH_BUFFER_BIT);
-            drawWorld(Step::ReversedSurfaces, static_cast<int>(k));
-            drawWorld(Step::ReversedUpright, static_cast<int>(k));
-        }
+// Reversed worlds draw in two steps: their surfaces seen from behind (depth compared the other way, front faces
+// culled), then their "_NormalDepth" items (characters, markers) with the normal test against those far
+// surfaces, so that what stands on a far floor shows in front of it. Depth is then cleared for the rest.
+void GlRenderBackend::DrawReversedWorlds(const CameraView& view, const WorldMasks& masks) {
+    for (unsigned k = 1; k <= WorldBits; ++k) {
+        if (!masks.reversed[k]) continue;
         glDepthMask(GL_TRUE);
-        glClearDepth(1.0);
+        glClearDepth(0.0);
         glClear(GL_DEPTH_BUFFER_BIT);
+        DrawWorldItems(view, masks, WorldStep::ReversedSurfaces, static_cast<int>(k));
+        DrawWorldItems(view, masks, WorldStep::ReversedUpright, static_cast<int>(k));
     }
-    drawWorld(Step::Normal, -1);
+    glDepthMask(GL_TRUE);
+    glClearDepth(1.0);
+    glClear(GL_DEPTH_BUFFER_BIT);
+}
 
+bool GlRenderBackend::DrawsInStep(const tako::DrawItem& item, const WorldMasks& masks, WorldStep step, int onlyWorld) {
+    if (IntProperty(item, "_StencilWorld") > 0 && item.kind != DrawKind::SpriteMask) return false;
+    const int world = masks.any ? IntProperty(item, "_World") : 0;
+    const bool inReversed = world > 0 && masks.reversed[static_cast<unsigned>(world) & WorldBits];
+    if ((step == WorldStep::Normal) == inReversed) return false;
+    if (onlyWorld >= 0 && world != onlyWorld) return false;
+    if (step == WorldStep::Normal) return true;
+    return (FloatProperty(item, "_NormalDepth", 0.0f) > 0.5f) == (step == WorldStep::ReversedUpright);
+}
+
+void GlRenderBackend::ApplyItemState(const tako::DrawItem& item, bool reversedPass) {
+    const bool mesh = item.kind == DrawKind::Mesh || item.kind == DrawKind::SkinnedMesh;
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(reversedPass ? GL_GEQUAL : GL_LEQUAL);
+    if (mesh) {
+        glEnable(GL_CULL_FACE);
+        glCullFace(reversedPass ? GL_FRONT : GL_BACK);
+    } else {
+        glDisable(GL_CULL_FACE);
+    }
+    if (item.Transparent()) {
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+    } else {
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+    }
+}
+
+void GlRenderBackend::DrawWorldItems(const CameraView& view, const WorldMasks& masks, WorldStep step, int onlyWorld) {
+    for (const tako::DrawItem& item : view.items) {
+        if (!DrawsInStep(item, masks, step, onlyWorld)) continue;
+        ApplyItemState(item, step == WorldStep::ReversedSurfaces);
+        if (item.kind == DrawKind::SpriteMask) {
+            MarkSpriteMask(item, view);
+            continue;
+        }
+        const int world = masks.any ? IntProperty(item, "_World") : 0;
+        ApplyStencil(world, item.kind == DrawKind::Sprite ? item.maskInteraction : SpriteMaskInteraction::None);
+        DrawOne(item, view);
+    }
+}
+
+// Marks the mask bit where the mask sprite is opaque enough; no colour, no depth.
+void GlRenderBackend::MarkSpriteMask(const tako::DrawItem& item, const CameraView& view) {
+    glEnable(GL_STENCIL_TEST);
+    glStencilMask(SpriteMaskBit);
+    glStencilFunc(GL_ALWAYS, static_cast<GLint>(SpriteMaskBit), SpriteMaskBit);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glDepthMask(GL_FALSE);
+    DrawSprite(item, view, true);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+}
+
+void GlRenderBackend::RestoreCameraState() {
     glDisable(GL_STENCIL_TEST);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);

@@ -1,12 +1,13 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 #include <unordered_set>
 #include <vector>
 
 #include "platform/render/IRenderBackend.h"
-#include "platform/sdl/GlTextures.h"
+#include "platform/gl/GlTextures.h"
 #include "platform/ui/UiSystem.h"
 
 namespace tako {
@@ -74,7 +75,25 @@ private:
         float r, g, b, a;
         float u, v;
     };
-    enum class Pass { Normal, Reversed, Mask };
+    // Which worlds the masks of a camera write, and which of them are seen reversed.
+    struct WorldMasks {
+        bool any = false;
+        std::array<bool, 128> reversed{};  // by world value (the stencil's low seven bits)
+    };
+    enum class WorldStep { ReversedSurfaces, ReversedUpright, Normal };
+
+    // DrawCamera's stages, in order.
+    void BindCameraTarget(const PassImage& image);
+    static void ClearCameraTarget(CameraClearFlags flags, Color background);
+    WorldMasks DrawWorldMasks(const CameraView& view);
+    void DrawReversedWorlds(const CameraView& view, const WorldMasks& masks);
+    void DrawWorldItems(const CameraView& view, const WorldMasks& masks, WorldStep step, int onlyWorld);
+    static void RestoreCameraState();
+    // Whether an item draws in a step (of one world, or of all with -1), and its depth, cull and blend state.
+    static bool DrawsInStep(const tako::DrawItem& item, const WorldMasks& masks, WorldStep step, int onlyWorld);
+    static void ApplyItemState(const tako::DrawItem& item, bool reversedPass);
+    void MarkSpriteMask(const tako::DrawItem& item, const CameraView& view);
+
 
     void DrawOne(const tako::DrawItem& item, const CameraView& view);
     // Unlit: flat colour (mask backdrops).

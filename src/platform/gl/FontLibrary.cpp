@@ -1,4 +1,4 @@
-#include "platform/sdl/FontLibrary.h"
+#include "platform/gl/FontLibrary.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
