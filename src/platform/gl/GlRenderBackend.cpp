@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/io/Log.h"
+#include "platform/io/Utf8.h"
 #include "platform/math/Mat4.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"

@@ -29,8 +29,4 @@ public:
     static void Clear();
 };
 
-// Decodes UTF-8; a malformed or truncated sequence gives U+FFFD for its first byte and decoding goes on.
-std::vector<char32_t> DecodeUtf8(std::string_view text);
-void AppendUtf8(std::string& out, char32_t codePoint);
-
 }  // namespace tako

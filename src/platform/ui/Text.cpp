@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/io/Utf8.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/RectTransform.h"
 
@@ -14,7 +15,7 @@ bool BreaksAround(char32_t c) {
            (c >= 0xFF00 && c <= 0xFF60);
 }
 
-std::string Encode(const std::vector<char32_t>& cps, std::size_t from, std::size_t to) {
+std::string Encode(const std::u32string& cps, std::size_t from, std::size_t to) {
     std::string out;
     for (std::size_t i = from; i < to; ++i) {
         AppendUtf8(out, cps[i]);
@@ -39,7 +40,7 @@ const IFontMetrics& Text::Metrics() const { return Fonts::Metrics(_font); }
 
 std::vector<TextLine> Text::BreakLines(float maxWidth) const {
     const IFontMetrics& metrics = Metrics();
-    std::vector<char32_t> cps = DecodeUtf8(_text);
+    std::u32string cps = DecodeUtf8(_text);
     std::erase(cps, U'\r');  // "\r\n" line ends from text files break like "\n"
     std::vector<TextLine> lines;
     const bool wrap = _horizontal == HorizontalWrap::Wrap && maxWidth > 0.0f;

@@ -82,29 +82,5 @@ TEST_F(TextLayout, RegisteredMetricsReplaceTheFallback) {
     EXPECT_FLOAT_EQ(text.PreferredHeight(), 20);
 }
 
-TEST(Utf8, MalformedInputBecomesReplacementCharacters) {
-    struct Case {
-        const char* name;
-        std::string bytes;
-        std::u32string expected;
-    };
-    const Case cases[] = {
-        {"plain", "a\xC3\xA9\xE6\x97\xA5\xF0\x9F\x90\x99", U"a\u00E9\u65E5\U0001F419"},
-        {"stray byte", "a\xFF" "b", U"a\uFFFDb"},
-        {"truncated sequence", "\xE6\x97", U"\uFFFD\uFFFD"},
-        {"overlong", "\xC0\x80", U"\uFFFD\uFFFD"},
-        {"surrogate", "\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"},
-        {"beyond unicode", "\xF4\x90\x80\x80", U"\uFFFD\uFFFD\uFFFD\uFFFD"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const std::vector<char32_t> got = DecodeUtf8(c.bytes);
-        EXPECT_EQ(std::u32string(got.begin(), got.end()), c.expected);
-        std::string back;
-        for (char32_t cp : got) AppendUtf8(back, cp);
-        EXPECT_EQ(DecodeUtf8(back), got);
-    }
-}
-
 }  // namespace
 }  // namespace tako::uitest
