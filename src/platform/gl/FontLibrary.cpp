@@ -3,40 +3,26 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include <fontconfig/fontconfig.h>
+#include <hb-ft.h>
+#include <hb.h>
 
 #include <cstdio>
 #include <filesystem>
 
 #include "platform/io/Log.h"
 #include "platform/io/Resources.h"
-#include "platform/ui/IFontMetrics.h"
 
 namespace tako {
 
 namespace {
 
-FT_Face AsFace(void* f) { return static_cast<FT_Face>(f); }
+using FontFile = FontLibrary::FontFile;
 
-class LibraryMetrics final : public IFontMetrics {
-public:
-    LibraryMetrics(FontLibrary& library, int face) : _library(library), _face(face) {}
-    float Advance(char32_t codePoint, int fontSize) const override {
-        const int face = _library.FaceWithGlyph(_face, codePoint);
-        return face < 0 ? 0.0f : _library.Advance(face, codePoint, fontSize);
-    }
-    float LineHeight(int fontSize) const override { return _library.LineHeight(_face, fontSize); }
-    float Ascent(int fontSize) const override { return _library.Ascent(_face, fontSize); }
-
-private:
-    FontLibrary& _library;
-    int _face;
-};
-
-std::string ContentFont(std::string_view name) {
+FontFile ContentFont(std::string_view name) {
     for (const char* ext : {".ttf", ".otf", ".ttc"}) {
         try {
             const auto path = Resources::ContentPath("fonts/" + std::string(name) + ext);
-            if (std::filesystem::is_regular_file(path)) return path.string();
+            if (std::filesystem::is_regular_file(path)) return {path.string(), 0};
         } catch (const std::exception&) {
             return {};
         }
@@ -44,11 +30,57 @@ std::string ContentFont(std::string_view name) {
     return {};
 }
 
+// The file fontconfig picks for a family (exactly that family), or for a character (a font that has it),
+// with a language to choose among the fonts that do. Empty path: none.
+FontFile Match(const std::string& family, char32_t codePoint, std::string_view language) {
+    FcPattern* pattern = FcPatternCreate();
+    if (!family.empty()) FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    if (!language.empty()) {
+        const std::string lang(language);
+        FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>(lang.c_str()));
+    }
+    FcCharSet* chars = nullptr;
+    if (codePoint != 0) {
+        chars = FcCharSetCreate();
+        FcCharSetAddChar(chars, static_cast<FcChar32>(codePoint));
+        FcPatternAddCharSet(pattern, FC_CHARSET, chars);
+    }
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FontFile found;
+    if (match != nullptr) {
+        bool acceptable = true;
+        if (codePoint != 0) {
+            FcCharSet* have = nullptr;
+            acceptable = FcPatternGetCharSet(match, FC_CHARSET, 0, &have) == FcResultMatch &&
+                         FcCharSetHasChar(have, static_cast<FcChar32>(codePoint));
+        } else if (!family.empty()) {
+            FcChar8* got = nullptr;
+            acceptable = FcPatternGetString(match, FC_FAMILY, 0, &got) == FcResultMatch &&
+                         FcStrCmpIgnoreCase(got, reinterpret_cast<const FcChar8*>(family.c_str())) == 0;
+        }
+        FcChar8* file = nullptr;
+        if (acceptable && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
+            found.path = reinterpret_cast<const char*>(file);
+            int index = 0;
+            if (FcPatternGetInteger(match, FC_INDEX, 0, &index) == FcResultMatch) found.index = index;
+        }
+        FcPatternDestroy(match);
+    }
+    if (chars != nullptr) FcCharSetDestroy(chars);
+    FcPatternDestroy(pattern);
+    return found;
+}
+
 std::string Hex(char32_t cp) {
     char buf[16];
     std::snprintf(buf, sizeof buf, "U+%04X", static_cast<unsigned>(cp));
     return buf;
 }
+
+FT_Face AsFt(void* f) { return static_cast<FT_Face>(f); }
 
 }  // namespace
 
@@ -63,64 +95,31 @@ FontLibrary::FontLibrary() {
 }
 
 FontLibrary::~FontLibrary() {
-    for (void* f : _faces) FT_Done_Face(AsFace(f));
+    for (auto& [key, font] : _shapingFonts) hb_font_destroy(font);
+    for (Face& face : _faces) {
+        hb_face_destroy(static_cast<hb_face_t*>(face.hb));
+        FT_Done_Face(AsFt(face.ft));
+    }
     if (_library != nullptr) {
         FT_Done_FreeType(static_cast<FT_Library>(_library));
         FcFini();
     }
 }
 
-std::string FontLibrary::Match(const std::string& family, char32_t codePoint) {
-    FcPattern* pattern = FcPatternCreate();
-    if (!family.empty()) FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-    FcCharSet* chars = nullptr;
-    if (codePoint != 0) {
-        chars = FcCharSetCreate();
-        FcCharSetAddChar(chars, static_cast<FcChar32>(codePoint));
-        FcPatternAddCharSet(pattern, FC_CHARSET, chars);
-    }
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-    std::string path;
-    if (match != nullptr) {
-        FcChar8* file = nullptr;
-        bool covers = true;
-        if (codePoint != 0) {
-            FcCharSet* have = nullptr;
-            covers = FcPatternGetCharSet(match, FC_CHARSET, 0, &have) == FcResultMatch &&
-                     FcCharSetHasChar(have, static_cast<FcChar32>(codePoint));
-        }
-        bool familyMatches = true;
-        if (codePoint == 0 && !family.empty()) {
-            FcChar8* got = nullptr;
-            familyMatches = FcPatternGetString(match, FC_FAMILY, 0, &got) == FcResultMatch &&
-                            FcStrCmpIgnoreCase(got, reinterpret_cast<const FcChar8*>(family.c_str())) == 0;
-        }
-        if (covers && familyMatches && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
-            path = reinterpret_cast<const char*>(file);
-        }
-        FcPatternDestroy(match);
-    }
-    if (chars != nullptr) FcCharSetDestroy(chars);
-    FcPatternDestroy(pattern);
-    return path;
-}
+void* FontLibrary::FtFace(int face) const { return _faces[static_cast<std::size_t>(face)].ft; }
 
-int FontLibrary::OpenFace(const std::string& path) {
-    const auto it = _byPath.find(path);
-    if (it != _byPath.end()) return it->second;
-    FT_Face face = nullptr;
-    if (_library == nullptr || FT_New_Face(static_cast<FT_Library>(_library), path.c_str(), 0, &face) != 0) {
-        _byPath[path] = -1;
+int FontLibrary::OpenFace(const FontFile& file) {
+    const auto key = std::make_pair(file.path, file.index);
+    const auto it = _byFile.find(key);
+    if (it != _byFile.end()) return it->second;
+    FT_Face ft = nullptr;
+    if (_library == nullptr || FT_New_Face(static_cast<FT_Library>(_library), file.path.c_str(), file.index, &ft) != 0) {
+        _byFile[key] = -1;
         return -1;
     }
     const int index = static_cast<int>(_faces.size());
-    _faces.push_back(face);
-    _paths.push_back(path);
-    _faceSizes.push_back(0);
-    _byPath[path] = index;
+    _faces.push_back(Face{ft, hb_ft_face_create_referenced(ft), file.path, file.index, 0});
+    _byFile[key] = index;
     return index;
 }
 
@@ -130,38 +129,46 @@ int FontLibrary::FaceFor(std::string_view fontName) {
     if (it != _byName.end()) return it->second;
     int face = -1;
     if (!name.empty()) {
-        std::string path = ContentFont(name);
-        if (path.empty()) path = Match(name, 0);
-        if (!path.empty()) face = OpenFace(path);
+        FontFile file = ContentFont(name);
+        if (file.path.empty()) file = Match(name, 0, {});
+        if (!file.path.empty()) face = OpenFace(file);
     }
     if (face < 0) {
-        const std::string fallback = Match("DejaVu Sans", 0);
-        face = fallback.empty() ? -1 : OpenFace(fallback);
+        const FontFile fallback = Match("DejaVu Sans", 0, {});
+        face = fallback.path.empty() ? -1 : OpenFace(fallback);
         if (face < 0) {
-            const std::string any = Match("", 'A');
-            if (!any.empty()) face = OpenFace(any);
+            const FontFile any = Match("", 'A', {});
+            if (!any.path.empty()) face = OpenFace(any);
         }
         if (!name.empty()) {
             Log::PlatformWarning("Fonts: no font \"" + name + "\"; drawn with " +
-                                 (face >= 0 ? _paths[static_cast<std::size_t>(face)] : std::string("nothing")));
+                                 (face >= 0 ? FacePath(face) : std::string("nothing")));
         }
     }
     _byName[name] = face;
     return face;
 }
 
-int FontLibrary::FaceWithGlyph(int face, char32_t codePoint) {
+bool FontLibrary::HasGlyph(int face, char32_t codePoint) const {
+    return face >= 0 && FT_Get_Char_Index(AsFt(FtFace(face)), codePoint) != 0;
+}
+
+int FontLibrary::FaceWithGlyph(int face, char32_t codePoint, std::string_view language) {
     if (face < 0) return -1;
-    if (codePoint == '\n' || codePoint == '\r') return face;
-    if (FT_Get_Char_Index(AsFace(_faces[static_cast<std::size_t>(face)]), codePoint) != 0) return face;
-    const auto key = std::make_pair(face, codePoint);
+    if (HasGlyph(face, codePoint)) return face;
+    const auto key = std::make_tuple(face, codePoint, std::string(language));
     const auto it = _fallbacks.find(key);
     if (it != _fallbacks.end()) return it->second;
+    // Scripts with a language pick the font for it; the rest prefer DejaVu Sans, then anything.
+    FontFile file = Match("", codePoint, language);
+    if (language.empty()) {
+        const FontFile dejaVu = Match("DejaVu Sans", codePoint, {});
+        if (!dejaVu.path.empty()) file = dejaVu;
+    }
     int other = -1;
-    const std::string path = Match("", codePoint);
-    if (!path.empty()) {
-        other = OpenFace(path);
-        if (other >= 0 && FT_Get_Char_Index(AsFace(_faces[static_cast<std::size_t>(other)]), codePoint) == 0) other = -1;
+    if (!file.path.empty()) {
+        other = OpenFace(file);
+        if (!HasGlyph(other, codePoint)) other = -1;
     }
     if (other < 0 && codePoint > ' ' && _missingReported.insert(codePoint).second) {
         Log::PlatformWarning("Fonts: no installed font has the character " + Hex(codePoint));
@@ -172,52 +179,50 @@ int FontLibrary::FaceWithGlyph(int face, char32_t codePoint) {
 
 bool FontLibrary::SetSize(int face, int pixelSize) {
     if (face < 0 || face >= static_cast<int>(_faces.size())) return false;
-    auto& current = _faceSizes[static_cast<std::size_t>(face)];
-    if (current == pixelSize) return true;
-    FT_Face f = AsFace(_faces[static_cast<std::size_t>(face)]);
-    if (FT_Set_Pixel_Sizes(f, 0, static_cast<FT_UInt>(pixelSize)) != 0) {
+    Face& f = _faces[static_cast<std::size_t>(face)];
+    if (f.pixelSize == pixelSize) return true;
+    FT_Face ft = AsFt(f.ft);
+    if (FT_Set_Pixel_Sizes(ft, 0, static_cast<FT_UInt>(pixelSize)) != 0) {
         // Bitmap-only fonts (colour emoji): take the nearest fixed size.
-        if (f->num_fixed_sizes > 0) FT_Select_Size(f, 0);
+        if (ft->num_fixed_sizes > 0) FT_Select_Size(ft, 0);
     }
-    current = pixelSize;
+    f.pixelSize = pixelSize;
     return true;
 }
 
-float FontLibrary::Advance(int face, char32_t codePoint, int pixelSize) {
-    const auto key = std::make_tuple(face, codePoint, pixelSize);
-    const auto it = _advances.find(key);
-    if (it != _advances.end()) return it->second;
-    float advance = 0.0f;
-    if (SetSize(face, pixelSize)) {
-        FT_Face f = AsFace(_faces[static_cast<std::size_t>(face)]);
-        if (FT_Load_Char(f, codePoint, FT_LOAD_DEFAULT) == 0) advance = static_cast<float>(f->glyph->advance.x) / 64.0f;
-    }
-    _advances[key] = advance;
-    return advance;
+hb_font_t* FontLibrary::ShapingFont(int face, int pixelSize) {
+    if (face < 0 || face >= static_cast<int>(_faces.size())) return nullptr;
+    const auto key = std::make_pair(face, pixelSize);
+    const auto it = _shapingFonts.find(key);
+    if (it != _shapingFonts.end()) return it->second;
+    // HarfBuzz's own (unhinted) metrics: positions do not depend on FreeType's hinting or current size.
+    hb_font_t* font = hb_font_create(static_cast<hb_face_t*>(_faces[static_cast<std::size_t>(face)].hb));
+    hb_font_set_scale(font, pixelSize * 64, pixelSize * 64);
+    _shapingFonts.emplace(key, font);
+    return font;
 }
 
 float FontLibrary::LineHeight(int face, int pixelSize) {
     if (!SetSize(face, pixelSize)) return 1.2f * static_cast<float>(pixelSize);
-    const FT_Face f = AsFace(_faces[static_cast<std::size_t>(face)]);
-    const float h = static_cast<float>(f->size->metrics.height) / 64.0f;
+    const float h = static_cast<float>(AsFt(FtFace(face))->size->metrics.height) / 64.0f;
     return h > 0.0f ? h : 1.2f * static_cast<float>(pixelSize);
 }
 
 float FontLibrary::Ascent(int face, int pixelSize) {
     if (!SetSize(face, pixelSize)) return 0.8f * static_cast<float>(pixelSize);
-    return static_cast<float>(AsFace(_faces[static_cast<std::size_t>(face)])->size->metrics.ascender) / 64.0f;
+    return static_cast<float>(AsFt(FtFace(face))->size->metrics.ascender) / 64.0f;
 }
 
-bool FontLibrary::Render(int face, char32_t codePoint, int pixelSize, GlyphBitmap& out) {
+bool FontLibrary::RenderGlyph(int face, unsigned glyph, int pixelSize, GlyphBitmap& out) {
     if (!SetSize(face, pixelSize)) return false;
-    FT_Face f = AsFace(_faces[static_cast<std::size_t>(face)]);
-    if (FT_Load_Char(f, codePoint, FT_LOAD_RENDER) != 0) return false;
+    FT_Face f = AsFt(FtFace(face));
+    // Light hinting moves outlines only vertically, so glyphs keep the horizontal positions shaping gave them.
+    if (FT_Load_Glyph(f, glyph, FT_LOAD_RENDER | FT_LOAD_TARGET_LIGHT) != 0) return false;
     const FT_GlyphSlot g = f->glyph;
     out.width = static_cast<int>(g->bitmap.width);
     out.height = static_cast<int>(g->bitmap.rows);
     out.left = g->bitmap_left;
     out.top = g->bitmap_top;
-    out.advance = static_cast<float>(g->advance.x) / 64.0f;
     out.pixels.assign(static_cast<std::size_t>(out.width * out.height), 0);
     for (int y = 0; y < out.height; ++y) {
         const unsigned char* row = g->bitmap.buffer + y * g->bitmap.pitch;
@@ -233,13 +238,7 @@ bool FontLibrary::Render(int face, char32_t codePoint, int pixelSize, GlyphBitma
 
 const std::string& FontLibrary::FacePath(int face) const {
     static const std::string none;
-    return face >= 0 && face < static_cast<int>(_paths.size()) ? _paths[static_cast<std::size_t>(face)] : none;
-}
-
-std::shared_ptr<const IFontMetrics> FontLibrary::Metrics(std::string_view fontName) {
-    const int face = FaceFor(fontName);
-    if (face < 0) return nullptr;
-    return std::make_shared<LibraryMetrics>(*this, face);
+    return face >= 0 && face < static_cast<int>(_faces.size()) ? _faces[static_cast<std::size_t>(face)].path : none;
 }
 
 }  // namespace tako

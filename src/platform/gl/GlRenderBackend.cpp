@@ -21,6 +21,7 @@
 #include "platform/gl/GlTextures.h"
 #include "platform/gl/GlyphAtlas.h"
 #include "platform/gl/PngWriter.h"
+#include "platform/gl/TextShaper.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Graphic.h"
 
@@ -95,6 +96,7 @@ GlRenderBackend::GlRenderBackend()
       _meshes(std::make_unique<GlMeshCache>()),
       _textures(std::make_unique<GlTextures>()),
       _fonts(std::make_unique<FontLibrary>()),
+      _shaper(std::make_unique<TextShaper>(*_fonts)),
       _glyphs(std::make_unique<GlyphAtlas>(*_fonts)) {
     _ready = _lit->Build("lit", GlShaderSources::LitVertex, GlShaderSources::LitFragment) &&
              _flat->Build("flat", GlShaderSources::FlatVertex, GlShaderSources::FlatFragment) &&
@@ -112,20 +114,15 @@ GlRenderBackend::GlRenderBackend()
     glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(7 * sizeof(float)));
     glBindVertexArray(0);
     glGenVertexArrays(1, &_emptyVao);
-    RegisterFont("");
+    Fonts::SetSource(_shaper.get());
 }
 
 GlRenderBackend::~GlRenderBackend() {
-    for (const std::string& name : _registeredFonts) Fonts::Unregister(name);
+    Fonts::ClearSource(_shaper.get());
     GlTextures::Free(_ownScreenTarget);
     if (_streamVao != 0) glDeleteVertexArrays(1, &_streamVao);
     if (_streamVbo != 0) glDeleteBuffers(1, &_streamVbo);
     if (_emptyVao != 0) glDeleteVertexArrays(1, &_emptyVao);
-}
-
-void GlRenderBackend::RegisterFont(const std::string& fontName) {
-    if (!_registeredFonts.insert(fontName).second) return;
-    if (auto metrics = _fonts->Metrics(fontName)) Fonts::Register(fontName, std::move(metrics));
 }
 
 void GlRenderBackend::BeginFrame(const FrameInfo& frame) {
@@ -663,44 +660,39 @@ void GlRenderBackend::DrawUiImage(const UiDrawItem& item, const float* projectio
     Stream(_scratch);
 }
 
-void GlRenderBackend::DrawUiText(const UiDrawItem& item, const float* projection, bool retried) {
-    RegisterFont(item.font);
+void GlRenderBackend::DrawUiText(const UiDrawItem& item, const float* projection) {
     const int face = _fonts->FaceFor(item.font);
     if (face < 0 || item.lines.empty()) return;
     const int size = std::max(1, static_cast<int>(std::lround(item.fontSize)));
-    const Color c = item.color;
-    _scratch.clear();
-    int generation = _glyphs->Generation();
-    for (const TextLine& line : item.lines) {
-        float penX = line.baselineStart.x;
-        const float baseline = line.baselineStart.y;
-        for (char32_t cp : DecodeUtf8(line.text)) {
-            const GlyphAtlas::Glyph& g = _glyphs->Get(face, cp, size);
-            if (_glyphs->Generation() != generation) {
-                generation = _glyphs->Generation();
-                if (!retried) {
-                    // The atlas started over: the quads so far point at glyphs that are gone; draw again, once
-                    // (a text that alone overfills the atlas draws what fits).
-                    _scratch.clear();
-                    DrawUiText(item, projection, true);
-                    return;
-                }
-            }
-            if (g.drawable) {
-                const float x0 = std::round(penX) + static_cast<float>(g.left);
-                const float y1 = std::round(baseline) + static_cast<float>(g.top);
-                const float x1 = x0 + static_cast<float>(g.width);
-                const float y0 = y1 - static_cast<float>(g.height);
-                // Atlas rows are stored top first, so the top of the glyph is at v0.
-                Quad(_scratch, Vec3{x0, y0, 0}, Vec3{x1, y0, 0}, Vec3{x1, y1, 0}, Vec3{x0, y1, 0}, c, g.u0, g.v1, g.u1, g.v0);
-            }
-            penX += g.advance;
-        }
+    // A text that alone overfills the atlas restarts it while its quads are built: build them once more, then
+    // draw what fits.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const int generation = _glyphs->Generation();
+        TextQuads(item, face, size);
+        if (_glyphs->Generation() == generation) break;
     }
     const float white[4] = {1, 1, 1, 1};
     const Mat4 identity;
     UseFlat(identity.Data(), identity.Data(), projection, white, _glyphs->Texture(), 2, 0.0f);
     Stream(_scratch);
+}
+
+void GlRenderBackend::TextQuads(const UiDrawItem& item, int face, int size) {
+    const Color c = item.color;
+    _scratch.clear();
+    for (const TextLine& line : item.lines) {
+        const ShapedText& shaped = _shaper->Shape(face, DecodeUtf8(line.text), size);
+        for (const ShapedGlyph& sg : shaped.glyphs) {
+            const GlyphAtlas::Glyph& g = _glyphs->Get(sg.face, sg.glyph, size);
+            if (!g.drawable) continue;
+            const float x0 = std::round(line.baselineStart.x + sg.x) + static_cast<float>(g.left);
+            const float y1 = std::round(line.baselineStart.y + sg.y) + static_cast<float>(g.top);
+            const float x1 = x0 + static_cast<float>(g.width);
+            const float y0 = y1 - static_cast<float>(g.height);
+            // Atlas rows are stored top first, so the top of the glyph is at v0.
+            Quad(_scratch, Vec3{x0, y0, 0}, Vec3{x1, y0, 0}, Vec3{x1, y1, 0}, Vec3{x0, y1, 0}, c, g.u0, g.v1, g.u1, g.v0);
+        }
+    }
 }
 
 std::vector<unsigned char> GlRenderBackend::ReadScreen(int& width, int& height) const {

@@ -67,7 +67,9 @@ TEST_F(TextLayout, LinesBreakAtLineFeedsAndToFitAndAlign) {
 
 TEST_F(TextLayout, RegisteredMetricsReplaceTheFallback) {
     struct Mono final : IFontMetrics {
-        float Advance(char32_t, int size) const override { return static_cast<float>(size); }
+        float Advance(std::u32string_view run, int size) const override {
+            return static_cast<float>(run.size()) * static_cast<float>(size);
+        }
         float LineHeight(int size) const override { return 2.0f * static_cast<float>(size); }
         float Ascent(int size) const override { return static_cast<float>(size); }
     };
