@@ -3,6 +3,7 @@
 #include <stb_image.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -139,6 +140,95 @@ TEST_F(ShapedTextTest, SentencesInSixScriptsMatchTheStoredImage) {
         WritePng(actual.string(), shot, width, height, error);
         ADD_FAILURE() << differing << " channel values differ by more than " << Tolerance << ", the first at (" << firstX
                       << ", " << firstY << ") from the top left; the drawn image is " << actual;
+    }
+}
+
+// Shaping alone: no GL context is needed.
+class Shaping : public ::testing::Test {
+protected:
+    FontLibrary fonts;
+    TextShaper shaper{fonts};
+    int face = fonts.FaceFor("");
+
+    ShapedText Shape(std::string_view utf8, int size = 32) { return shaper.Shape(face, DecodeUtf8(utf8), size); }
+    // The top of a glyph's ink above the baseline, in pixels.
+    int InkTop(const ShapedGlyph& g, int size = 32) {
+        FontLibrary::GlyphBitmap bitmap;
+        EXPECT_TRUE(fonts.RenderGlyph(g.face, g.glyph, size, bitmap));
+        return static_cast<int>(std::lround(g.y)) + bitmap.top;
+    }
+};
+
+TEST_F(Shaping, ThaiToneMarksStackAboveUpperVowels) {
+    // Tho thahan with mai ek, and with sara ii then mai ek: the tone mark must rise above the vowel.
+    const ShapedText alone = Shape("ท่");
+    const ShapedText overVowel = Shape("ที่");
+    ASSERT_EQ(alone.glyphs.size(), 2u);
+    ASSERT_EQ(overVowel.glyphs.size(), 3u);
+    EXPECT_GE(InkTop(overVowel.glyphs[2]), InkTop(overVowel.glyphs[1]) + 3) << "the tone mark over the vowel";
+    EXPECT_GE(InkTop(overVowel.glyphs[2]), InkTop(alone.glyphs[1]) + 3) << "higher than without the vowel";
+    EXPECT_FLOAT_EQ(overVowel.advance, alone.advance) << "marks take no room";
+}
+
+TEST_F(Shaping, VietnameseMarksSitOnTheirBase) {
+    // Decomposed e with dot below and circumflex draws as the precomposed letter.
+    const ShapedText decomposed = Shape("Vie\xCC\xA3\xCC\x82t");
+    const ShapedText precomposed = Shape("Vi\xE1\xBB\x87t");
+    ASSERT_EQ(decomposed.glyphs.size(), precomposed.glyphs.size());
+    for (std::size_t i = 0; i < decomposed.glyphs.size(); ++i) {
+        EXPECT_EQ(decomposed.glyphs[i].glyph, precomposed.glyphs[i].glyph);
+        EXPECT_FLOAT_EQ(decomposed.glyphs[i].x, precomposed.glyphs[i].x);
+    }
+    // A letter with no precomposed form keeps its own advance; the mark sits within it, above it.
+    const ShapedText base = Shape("x");
+    const ShapedText marked = Shape("x\xCC\x82");
+    ASSERT_EQ(marked.glyphs.size(), 2u);
+    EXPECT_FLOAT_EQ(marked.advance, base.advance);
+    EXPECT_GE(marked.glyphs[1].x, 0.0f);
+    EXPECT_LT(marked.glyphs[1].x, base.advance);
+    EXPECT_GT(InkTop(marked.glyphs[1]), InkTop(marked.glyphs[0]));
+}
+
+TEST_F(Shaping, PairsAreKernedAndMissingScriptsComeFromTheirFonts) {
+    EXPECT_LT(Shape("AV").advance, Shape("A").advance + Shape("V").advance - 1.0f);
+    const ShapedText mixed = Shape("Tako たこ 타코 ปลาหมึก");
+    std::vector<std::string> paths;
+    for (const ShapedGlyph& g : mixed.glyphs) {
+        if (std::find(paths.begin(), paths.end(), fonts.FacePath(g.face)) == paths.end()) {
+            paths.push_back(fonts.FacePath(g.face));
+        }
+    }
+    EXPECT_GE(paths.size(), 3u) << "Latin, CJK and Thai from their own fonts";
+    for (const ShapedGlyph& g : mixed.glyphs) EXPECT_NE(g.glyph, 0u) << "no glyph is missing";
+}
+
+TEST_F(ShapedTextTest, DrawnLinesEndWhereTheirMeasureSays) {
+    // Kerned Latin and Thai: the ink of a left-aligned line ends at its measured width.
+    SceneObject& canvas = MakeCanvas();
+    const char* lines[] = {"AVAVAVAVAVAV", "ปลาหมึกว่ายน้ำ"};
+    std::vector<Text*> texts;
+    for (int i = 0; i < 2; ++i) {
+        Text& t = MakeText(canvas, "Line", {20.0f, 300.0f - 100.0f * static_cast<float>(i)}, {400, 60}, lines[i]);
+        t.SetFontSize(32);
+        texts.push_back(&t);
+    }
+    int width = 0, height = 0;
+    const std::vector<unsigned char> shot = Shoot(width, height);
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(lines[i]);
+        const std::vector<TextLine> laid = texts[i]->LayoutOnScreen();
+        ASSERT_EQ(laid.size(), 1u);
+        const int top = height - (360 - 100 * i);  // rows from the top of the image for the box's 60 pixels
+        int rightmost = -1;
+        for (int y = top; y < top + 60; ++y) {
+            for (int x = 0; x < width; ++x) {
+                if (shot[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4] > 100) {
+                    rightmost = std::max(rightmost, x);
+                }
+            }
+        }
+        const float measuredEnd = laid[0].baselineStart.x + laid[0].width;
+        EXPECT_NEAR(static_cast<float>(rightmost + 1), measuredEnd, 3.0f);
     }
 }
 
