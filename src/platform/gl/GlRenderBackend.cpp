@@ -236,9 +236,9 @@ void GlRenderBackend::DrawReversedWorlds(const CameraView& view, const WorldMask
     glClear(GL_DEPTH_BUFFER_BIT);
 }
 
-bool GlRenderBackend::DrawsInStep(const tako::DrawItem& item, const WorldMasks& masks, WorldStep step, int onlyWorld) {
+bool GlRenderBackend::DrawsInStep(const tako::DrawItem& item, int world, const WorldMasks& masks, WorldStep step,
+                                  int onlyWorld) {
     if (IntProperty(item, "_StencilWorld") > 0 && item.kind != DrawKind::SpriteMask) return false;
-    const int world = masks.any ? IntProperty(item, "_World") : 0;
     const bool inReversed = world > 0 && masks.reversed[static_cast<unsigned>(world) & WorldBits];
     if ((step == WorldStep::Normal) == inReversed) return false;
     if (onlyWorld >= 0 && world != onlyWorld) return false;
@@ -268,13 +268,13 @@ void GlRenderBackend::ApplyItemState(const tako::DrawItem& item, bool reversedPa
 
 void GlRenderBackend::DrawWorldItems(const CameraView& view, const WorldMasks& masks, WorldStep step, int onlyWorld) {
     for (const tako::DrawItem& item : view.items) {
-        if (!DrawsInStep(item, masks, step, onlyWorld)) continue;
+        const int world = masks.any ? IntProperty(item, "_World") : 0;
+        if (!DrawsInStep(item, world, masks, step, onlyWorld)) continue;
         ApplyItemState(item, step == WorldStep::ReversedSurfaces);
         if (item.kind == DrawKind::SpriteMask) {
             MarkSpriteMask(item, view);
             continue;
         }
-        const int world = masks.any ? IntProperty(item, "_World") : 0;
         ApplyStencil(world, item.kind == DrawKind::Sprite ? item.maskInteraction : SpriteMaskInteraction::None);
         DrawOne(item, view);
     }

@@ -87,8 +87,10 @@ private:
     void DrawReversedWorlds(const CameraView& view, const WorldMasks& masks);
     void DrawWorldItems(const CameraView& view, const WorldMasks& masks, WorldStep step, int onlyWorld);
     static void RestoreCameraState();
-    // Whether an item draws in a step (of one world, or of all with -1), and its depth, cull and blend state.
-    static bool DrawsInStep(const tako::DrawItem& item, const WorldMasks& masks, WorldStep step, int onlyWorld);
+    // Whether an item of `world` draws in a step (of one world, or of all with -1), and its depth, cull and
+    // blend state.
+    static bool DrawsInStep(const tako::DrawItem& item, int world, const WorldMasks& masks, WorldStep step,
+                            int onlyWorld);
     static void ApplyItemState(const tako::DrawItem& item, bool reversedPass);
     void MarkSpriteMask(const tako::DrawItem& item, const CameraView& view);
 

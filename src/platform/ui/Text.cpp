@@ -13,11 +13,15 @@ namespace {
 
 bool IsSpace(char32_t c) { return c == U' ' || c == U'\t' || c == U'\u3000'; }
 
+// The text of a line from `from` to `to`: spaces at its end hang past it, neither drawn nor measured.
+std::u32string_view LineRun(std::u32string_view paragraph, std::size_t from, std::size_t to) {
+    while (to > from && IsSpace(paragraph[to - 1])) --to;
+    return paragraph.substr(from, to - from);
+}
+
 TextLine MakeLine(std::u32string_view paragraph, std::size_t from, std::size_t to, const IFontMetrics& metrics,
                   int fontSize) {
-    // Spaces at a line's end hang past it: they are neither drawn nor measured.
-    while (to > from && IsSpace(paragraph[to - 1])) --to;
-    const std::u32string_view run = paragraph.substr(from, to - from);
+    const std::u32string_view run = LineRun(paragraph, from, to);
     TextLine line;
     line.text = EncodeUtf8(run);
     line.width = metrics.Advance(run, fontSize);
@@ -26,8 +30,7 @@ TextLine MakeLine(std::u32string_view paragraph, std::size_t from, std::size_t t
 
 float TrimmedAdvance(std::u32string_view paragraph, std::size_t from, std::size_t to, const IFontMetrics& metrics,
                      int fontSize) {
-    while (to > from && IsSpace(paragraph[to - 1])) --to;
-    return metrics.Advance(paragraph.substr(from, to - from), fontSize);
+    return metrics.Advance(LineRun(paragraph, from, to), fontSize);
 }
 
 // The end of the longest run of whole characters from `from` (before `limit`) that fits; at least one character,
