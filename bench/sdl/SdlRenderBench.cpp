@@ -12,14 +12,14 @@
 #include "app/PlatformRuntime.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
+#include "platform/gl/GlRenderBackend.h"
 #include "platform/io/Log.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Screen.h"
+#include "platform/sdl/SdlWindow.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "platform/gl/GlRenderBackend.h"
-#include "platform/sdl/SdlWindow.h"
 
 namespace {
 
@@ -130,7 +130,8 @@ void BM_ShapedTextFrame1280x720(benchmark::State& state) {
     for (auto _ : state) {
         ++frame;
         for (int i = 0; i < changing && i < count; ++i) {
-            texts[static_cast<std::size_t>(i)]->SetText(std::string(sentences[(i + frame) % 6]) + " " + std::to_string(frame));
+            const char* sentence = sentences[(i + frame) % 6];
+            texts[static_cast<std::size_t>(i)]->SetText(std::string(sentence) + " " + std::to_string(frame));
         }
         tako::Engine::Instance().Frame(1.0 / 60.0);
         Finish(*gl.backend);

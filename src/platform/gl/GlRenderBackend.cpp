@@ -5,6 +5,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/gl/FontLibrary.h"
+#include "platform/gl/GlMeshCache.h"
+#include "platform/gl/GlProgram.h"
+#include "platform/gl/GlShaderSources.h"
+#include "platform/gl/GlTextures.h"
+#include "platform/gl/GlyphAtlas.h"
+#include "platform/gl/PngWriter.h"
+#include "platform/gl/TextShaper.h"
 #include "platform/io/Log.h"
 #include "platform/io/Utf8.h"
 #include "platform/math/Mat4.h"
@@ -14,14 +22,6 @@
 #include "platform/render/PassImage.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/Texture.h"
-#include "platform/gl/FontLibrary.h"
-#include "platform/gl/GlMeshCache.h"
-#include "platform/gl/GlProgram.h"
-#include "platform/gl/GlShaderSources.h"
-#include "platform/gl/GlTextures.h"
-#include "platform/gl/GlyphAtlas.h"
-#include "platform/gl/PngWriter.h"
-#include "platform/gl/TextShaper.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Graphic.h"
 

@@ -6,8 +6,8 @@
 #include <unordered_set>
 #include <vector>
 
-#include "platform/render/IRenderBackend.h"
 #include "platform/gl/GlTextures.h"
+#include "platform/render/IRenderBackend.h"
 #include "platform/ui/UiSystem.h"
 
 namespace tako {
@@ -22,8 +22,8 @@ class Texture;
 
 // Draws the frame with OpenGL 3.3 core (or GLES 3.0): meshes flat-shaded with a soft rim, transparent
 // items blended back to front, sprites and sprite masks, particles as soft billboards, lines, render textures
-// and post passes, the UI with shaped text (HarfBuzz, FreeType), and the two-world view through the stencil buffer (see
-// docs/rendering.md):
+// and post passes, the UI with shaped text (HarfBuzz, FreeType), and the two-world view through the stencil
+// buffer (see docs/rendering.md):
 //   - a renderer whose material or property block sets "_StencilWorld" = k (1..127) is a world mask: its
 //     camera-facing faces write k into the stencil buffer and draw no colour ("_Backdrop" = 1: they paint
 //     their colour as the world's background); "_ReverseDepth" = 1 on it marks world k as seen from the
@@ -93,7 +93,6 @@ private:
                             int onlyWorld);
     static void ApplyItemState(const tako::DrawItem& item, bool reversedPass);
     void MarkSpriteMask(const tako::DrawItem& item, const CameraView& view);
-
 
     void DrawOne(const tako::DrawItem& item, const CameraView& view);
     // Unlit: flat colour (mask backdrops).

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "platform/io/Log.h"
 #include "platform/gl/FontLibrary.h"
+#include "platform/io/Log.h"
 
 namespace tako {
 

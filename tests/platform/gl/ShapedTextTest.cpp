@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "GlTestSupport.h"
@@ -60,9 +61,9 @@ protected:
         if (IsSkipped()) return;
         Screen::SetSize(ShotWidth, ShotHeight);
         FontLibrary probe;
-        for (const char* language : {"th", "ja", "ko"}) {
-            const std::string sample = language == std::string("th") ? "ก" : language == std::string("ja") ? "の" : "한";
-            if (probe.FaceWithGlyph(probe.FaceFor(""), DecodeUtf8(sample)[0], language) < 0) {
+        const std::pair<const char*, char32_t> scripts[] = {{"th", U'\u0E01'}, {"ja", U'\u306E'}, {"ko", U'\uD55C'}};
+        for (const auto& [language, letter] : scripts) {
+            if (probe.FaceWithGlyph(probe.FaceFor(""), letter, language) < 0) {
                 GTEST_FAIL() << "no font for \"" << language << "\": scripts/deps.sh installs fonts-noto-cjk and "
                              << "fonts-tlwg-loma-otf";
             }
@@ -138,8 +139,8 @@ TEST_F(ShapedTextTest, SentencesInSixScriptsMatchTheStoredImage) {
     if (differing > 0) {
         const auto actual = std::filesystem::path(::testing::TempDir()) / "shaped_text.actual.png";
         WritePng(actual.string(), shot, width, height, error);
-        ADD_FAILURE() << differing << " channel values differ by more than " << Tolerance << ", the first at (" << firstX
-                      << ", " << firstY << ") from the top left; the drawn image is " << actual;
+        ADD_FAILURE() << differing << " channel values differ by more than " << Tolerance << ", the first at ("
+                      << firstX << ", " << firstY << ") from the top left; the drawn image is " << actual;
     }
 }
 
@@ -221,10 +222,9 @@ TEST_F(ShapedTextTest, DrawnLinesEndWhereTheirMeasureSays) {
         const int top = height - (360 - 100 * i);  // rows from the top of the image for the box's 60 pixels
         int rightmost = -1;
         for (int y = top; y < top + 60; ++y) {
+            const unsigned char* row = shot.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width) * 4;
             for (int x = 0; x < width; ++x) {
-                if (shot[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4] > 100) {
-                    rightmost = std::max(rightmost, x);
-                }
+                if (row[x * 4] > 100) rightmost = std::max(rightmost, x);
             }
         }
         const float measuredEnd = laid[0].baselineStart.x + laid[0].width;
