@@ -7,6 +7,8 @@ find_package(CLI11 REQUIRED)
 find_package(Threads REQUIRED)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
+# ICU breaks UI text into lines (also headless).
+pkg_check_modules(ICU REQUIRED IMPORTED_TARGET icu-uc)
 
 if(TAKO_BUILD_TESTS)
   find_package(GTest REQUIRED)
@@ -16,10 +18,11 @@ if(TAKO_BUILD_BENCH)
   find_package(benchmark REQUIRED)
 endif()
 
-# The desktop front end is optional at configure time so that the platform
+# The GL renderer and the desktop front end are optional at configure time so that the platform
 # and the game build and test on machines without SDL.
 pkg_check_modules(SDL2 IMPORTED_TARGET sdl2)
 pkg_check_modules(SDL2_MIXER IMPORTED_TARGET SDL2_mixer)
 pkg_check_modules(EPOXY IMPORTED_TARGET epoxy)
 pkg_check_modules(FREETYPE IMPORTED_TARGET freetype2)
 pkg_check_modules(FONTCONFIG IMPORTED_TARGET fontconfig)
+pkg_check_modules(HARFBUZZ IMPORTED_TARGET harfbuzz)

@@ -8,7 +8,8 @@ TAKO_PACKAGES=(
   libglm-dev nlohmann-json3-dev libspdlog-dev libcli11-dev libstb-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsdl2-mixer-dev libepoxy-dev libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
-  libfreetype-dev libfontconfig-dev fonts-dejavu-core fonts-droid-fallback
+  libfreetype-dev libfontconfig-dev libharfbuzz-dev libicu-dev
+  fonts-dejavu-core fonts-noto-cjk fonts-tlwg-loma-otf
   xvfb xdotool
   libboost-graph-dev
 )

@@ -1,7 +1,7 @@
 #include "platform/sdl/OffscreenRenderContext.h"
 
+#include "platform/gl/GlRenderBackend.h"
 #include "platform/render/RenderSystem.h"
-#include "platform/sdl/GlRenderBackend.h"
 #include "platform/sdl/SdlWindow.h"
 
 namespace tako {

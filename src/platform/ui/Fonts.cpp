@@ -5,8 +5,23 @@
 namespace tako {
 
 namespace {
-std::map<std::string, std::shared_ptr<const IFontMetrics>, std::less<>>& Registry() {
-    static std::map<std::string, std::shared_ptr<const IFontMetrics>, std::less<>> registry;
+
+using MetricsByName = std::map<std::string, std::shared_ptr<const IFontMetrics>, std::less<>>;
+
+struct Registry {
+    MetricsByName registered;
+    IFontSource* source = nullptr;
+    MetricsByName fromSource;  // null entries: the source has no font of that name
+    std::uint64_t generation = 0;
+
+    void Changed() {
+        fromSource.clear();
+        ++generation;
+    }
+};
+
+Registry& TheRegistry() {
+    static Registry registry;
     return registry;
 }
 
@@ -21,14 +36,16 @@ bool IsCombining(char32_t c) {
     return (c >= 0x0300 && c <= 0x036F) || c == 0x0E31 || (c >= 0x0E34 && c <= 0x0E3A) ||
            (c >= 0x0E47 && c <= 0x0E4E) || c == 0x200B || c == 0x200D || (c >= 0xFE00 && c <= 0xFE0F);
 }
+
 }  // namespace
 
-float FallbackFontMetrics::Advance(char32_t codePoint, int fontSize) const {
+float FallbackFontMetrics::Advance(std::u32string_view run, int fontSize) const {
     const float em = static_cast<float>(fontSize);
-    if (IsCombining(codePoint)) {
-        return 0.0f;
+    float advance = 0.0f;
+    for (char32_t c : run) {
+        if (!IsCombining(c)) advance += IsWide(c) ? em : 0.5f * em;
     }
-    return IsWide(codePoint) ? em : 0.5f * em;
+    return advance;
 }
 
 float FallbackFontMetrics::LineHeight(int fontSize) const { return 1.2f * static_cast<float>(fontSize); }
@@ -40,20 +57,40 @@ void Fonts::Register(std::string name, std::shared_ptr<const IFontMetrics> metri
         Unregister(name);
         return;
     }
-    Registry()[std::move(name)] = std::move(metrics);
+    Registry& r = TheRegistry();
+    r.registered[std::move(name)] = std::move(metrics);
+    r.Changed();
 }
 
 void Fonts::Unregister(std::string_view name) {
-    auto& registry = Registry();
-    if (auto it = registry.find(name); it != registry.end()) {
-        registry.erase(it);
+    Registry& r = TheRegistry();
+    if (auto it = r.registered.find(name); it != r.registered.end()) {
+        r.registered.erase(it);
+        r.Changed();
     }
 }
 
+void Fonts::SetSource(IFontSource* source) {
+    Registry& r = TheRegistry();
+    r.source = source;
+    r.Changed();
+}
+
+void Fonts::ClearSource(const IFontSource* source) {
+    if (TheRegistry().source == source) SetSource(nullptr);
+}
+
 const IFontMetrics& Fonts::Metrics(std::string_view name) {
-    const auto& registry = Registry();
-    if (auto it = registry.find(name); it != registry.end()) {
+    Registry& r = TheRegistry();
+    if (auto it = r.registered.find(name); it != r.registered.end()) {
         return *it->second;
+    }
+    if (r.source != nullptr) {
+        auto it = r.fromSource.find(name);
+        if (it == r.fromSource.end()) {
+            it = r.fromSource.emplace(std::string(name), r.source->MetricsFor(name)).first;
+        }
+        if (it->second != nullptr) return *it->second;
     }
     return Fallback();
 }
@@ -63,73 +100,13 @@ const IFontMetrics& Fonts::Fallback() {
     return fallback;
 }
 
-void Fonts::Clear() { Registry().clear(); }
+std::uint64_t Fonts::Generation() { return TheRegistry().generation; }
 
-std::vector<char32_t> DecodeUtf8(std::string_view text) {
-    std::vector<char32_t> out;
-    out.reserve(text.size());
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto b0 = static_cast<unsigned char>(text[i]);
-        int length = 0;
-        char32_t cp = 0;
-        char32_t min = 0;
-        if (b0 < 0x80) {
-            out.push_back(b0);
-            ++i;
-            continue;
-        } else if ((b0 & 0xE0) == 0xC0) {
-            length = 2;
-            cp = b0 & 0x1F;
-            min = 0x80;
-        } else if ((b0 & 0xF0) == 0xE0) {
-            length = 3;
-            cp = b0 & 0x0F;
-            min = 0x800;
-        } else if ((b0 & 0xF8) == 0xF0) {
-            length = 4;
-            cp = b0 & 0x07;
-            min = 0x10000;
-        }
-        bool valid = length > 0 && i + static_cast<std::size_t>(length) <= text.size();
-        for (int k = 1; valid && k < length; ++k) {
-            const auto b = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
-            if ((b & 0xC0) != 0x80) {
-                valid = false;
-            } else {
-                cp = (cp << 6) | (b & 0x3F);
-            }
-        }
-        if (valid && (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))) {
-            valid = false;
-        }
-        if (!valid) {
-            out.push_back(0xFFFD);
-            ++i;
-            continue;
-        }
-        out.push_back(cp);
-        i += static_cast<std::size_t>(length);
-    }
-    return out;
-}
-
-void AppendUtf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else if (cp < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
+void Fonts::Clear() {
+    Registry& r = TheRegistry();
+    r.registered.clear();
+    r.source = nullptr;
+    r.Changed();
 }
 
 }  // namespace tako

@@ -1,6 +1,6 @@
 #include "platform/ui/InputField.h"
 
-#include "platform/ui/Fonts.h"
+#include "platform/io/Utf8.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Text.h"
 
@@ -16,15 +16,11 @@ std::string Limit(const std::string& text, int limit) {
     if (limit <= 0) {
         return text;
     }
-    const std::vector<char32_t> cps = DecodeUtf8(text);
+    const std::u32string cps = DecodeUtf8(text);
     if (cps.size() <= static_cast<std::size_t>(limit)) {
         return text;
     }
-    std::string out;
-    for (std::size_t i = 0; i < static_cast<std::size_t>(limit); ++i) {
-        AppendUtf8(out, cps[i]);
-    }
-    return out;
+    return EncodeUtf8(std::u32string_view(cps).substr(0, static_cast<std::size_t>(limit)));
 }
 }  // namespace
 
@@ -104,16 +100,12 @@ void InputField::InsertText(std::string_view typed) {
 }
 
 void InputField::DeleteBackward() {
-    std::vector<char32_t> cps = DecodeUtf8(_text);
+    std::u32string cps = DecodeUtf8(_text);
     if (cps.empty()) {
         return;
     }
     cps.pop_back();
-    std::string text;
-    for (char32_t c : cps) {
-        AppendUtf8(text, c);
-    }
-    Apply(std::move(text), true);
+    Apply(EncodeUtf8(cps), true);
 }
 
 void InputField::EndEdit() {

@@ -2,25 +2,71 @@
 
 #include <algorithm>
 
+#include "platform/io/Utf8.h"
 #include "platform/ui/Fonts.h"
+#include "platform/ui/LineBreaks.h"
 #include "platform/ui/RectTransform.h"
 
 namespace tako {
 
 namespace {
-bool BreaksAround(char32_t c) {
-    // Wide characters may start or end a line anywhere.
-    return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xF900 && c <= 0xFAFF) ||
-           (c >= 0xFF00 && c <= 0xFF60);
+
+bool IsSpace(char32_t c) { return c == U' ' || c == U'\t' || c == U'\u3000'; }
+
+// The text of a line from `from` to `to`: spaces at its end hang past it, neither drawn nor measured.
+std::u32string_view LineRun(std::u32string_view paragraph, std::size_t from, std::size_t to) {
+    while (to > from && IsSpace(paragraph[to - 1])) --to;
+    return paragraph.substr(from, to - from);
 }
 
-std::string Encode(const std::vector<char32_t>& cps, std::size_t from, std::size_t to) {
-    std::string out;
-    for (std::size_t i = from; i < to; ++i) {
-        AppendUtf8(out, cps[i]);
-    }
-    return out;
+TextLine MakeLine(std::u32string_view paragraph, std::size_t from, std::size_t to, const IFontMetrics& metrics,
+                  int fontSize) {
+    const std::u32string_view run = LineRun(paragraph, from, to);
+    TextLine line;
+    line.text = EncodeUtf8(run);
+    line.width = metrics.Advance(run, fontSize);
+    return line;
 }
+
+float TrimmedAdvance(std::u32string_view paragraph, std::size_t from, std::size_t to, const IFontMetrics& metrics,
+                     int fontSize) {
+    return metrics.Advance(LineRun(paragraph, from, to), fontSize);
+}
+
+// The end of the longest run of whole characters from `from` (before `limit`) that fits; at least one character,
+// so that a line always takes something.
+std::size_t CutInsideWord(std::u32string_view paragraph, std::size_t from, std::size_t limit, float maxWidth,
+                          const IFontMetrics& metrics, int fontSize) {
+    const std::u32string_view word = paragraph.substr(from, limit - from);
+    std::size_t cut = 0;
+    for (std::size_t boundary : CharacterBoundaries(word)) {
+        if (cut != 0 && metrics.Advance(word.substr(0, boundary), fontSize) > maxWidth) break;
+        cut = boundary;
+    }
+    return from + cut;
+}
+
+// Greedy: each line takes the most text up to a break opportunity that fits the width, measured as drawn.
+void WrapParagraph(std::u32string_view paragraph, float maxWidth, const IFontMetrics& metrics, int fontSize,
+                   std::vector<TextLine>& lines) {
+    if (TrimmedAdvance(paragraph, 0, paragraph.size(), metrics, fontSize) <= maxWidth) {
+        lines.push_back(MakeLine(paragraph, 0, paragraph.size(), metrics, fontSize));
+        return;
+    }
+    const std::vector<std::size_t> breaks = LineBreakOpportunities(paragraph);
+    std::size_t start = 0;
+    std::size_t next = 0;  // the first break opportunity after `start`
+    while (start < paragraph.size()) {
+        std::size_t end = start;
+        while (next < breaks.size() && TrimmedAdvance(paragraph, start, breaks[next], metrics, fontSize) <= maxWidth) {
+            end = breaks[next++];
+        }
+        if (end == start) end = CutInsideWord(paragraph, start, breaks[next], maxWidth, metrics, fontSize);
+        lines.push_back(MakeLine(paragraph, start, end, metrics, fontSize));
+        start = end;
+    }
+}
+
 }  // namespace
 
 void Text::Fields(FieldList<Text>& f) {
@@ -38,61 +84,31 @@ void Text::Fields(FieldList<Text>& f) {
 const IFontMetrics& Text::Metrics() const { return Fonts::Metrics(_font); }
 
 std::vector<TextLine> Text::BreakLines(float maxWidth) const {
-    const IFontMetrics& metrics = Metrics();
-    std::vector<char32_t> cps = DecodeUtf8(_text);
-    std::erase(cps, U'\r');  // "\r\n" line ends from text files break like "\n"
-    std::vector<TextLine> lines;
     const bool wrap = _horizontal == HorizontalWrap::Wrap && maxWidth > 0.0f;
-
-    std::size_t start = 0;
-    while (start <= cps.size()) {
-        std::size_t end = start;
-        float width = 0.0f;
-        std::size_t lastBreak = 0;  // index after which the line may end (0: none yet)
-        bool hasBreak = false;
-        bool broke = false;
-        while (end < cps.size() && cps[end] != U'\n') {
-            const char32_t c = cps[end];
-            const float advance = metrics.Advance(c, _fontSize);
-            if (wrap && c != U' ' && width + advance > maxWidth && end > start) {
-                std::size_t cut = hasBreak ? lastBreak : end;
-                if (!hasBreak && !BreaksAround(c) && !BreaksAround(cps[end - 1])) {
-                    cut = end;  // one long word: break inside it
-                }
-                std::size_t lineEnd = cut;
-                while (lineEnd > start && cps[lineEnd - 1] == U' ') {
-                    --lineEnd;
-                }
-                TextLine line;
-                line.text = Encode(cps, start, lineEnd);
-                for (std::size_t i = start; i < lineEnd; ++i) {
-                    line.width += metrics.Advance(cps[i], _fontSize);
-                }
-                lines.push_back(std::move(line));
-                start = cut;
-                while (start < cps.size() && cps[start] == U' ') {
-                    ++start;
-                }
-                broke = true;
-                break;
-            }
-            width += advance;
-            ++end;
-            if (c == U' ' || BreaksAround(c) || (end < cps.size() && BreaksAround(cps[end]))) {
-                lastBreak = end;
-                hasBreak = true;
-            }
-        }
-        if (broke) {
-            continue;
-        }
-        TextLine line;
-        line.text = Encode(cps, start, end);
-        line.width = width;
-        lines.push_back(std::move(line));
-        start = end + 1;  // past the line feed (or past the end)
+    const float width = wrap ? maxWidth : 0.0f;
+    if (_broken.valid && _broken.generation == Fonts::Generation() && _broken.maxWidth == width &&
+        _broken.fontSize == _fontSize && _broken.text == _text && _broken.font == _font) {
+        return _broken.lines;
     }
-    return lines;
+    const IFontMetrics& metrics = Metrics();
+    std::u32string cps = DecodeUtf8(_text);
+    std::erase(cps, U'\r');  // "\r\n" line ends from text files break like "\n"
+    const std::u32string_view all(cps);
+    std::vector<TextLine> lines;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t end = std::min(all.find(U'\n', start), all.size());
+        const std::u32string_view paragraph = all.substr(start, end - start);
+        if (wrap) {
+            WrapParagraph(paragraph, width, metrics, _fontSize, lines);
+        } else {
+            lines.push_back(MakeLine(paragraph, 0, paragraph.size(), metrics, _fontSize));
+        }
+        if (end == all.size()) break;
+        start = end + 1;
+    }
+    _broken = BrokenLines{true, Fonts::Generation(), width, _fontSize, _text, _font, std::move(lines)};
+    return _broken.lines;
 }
 
 float Text::BlockHeight(std::size_t lines) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,8 @@ struct TextLine {
 };
 
 // A UTF-8 string drawn in a font (by resource name) at a size, colour and alignment. "\n" breaks lines; with
-// horizontal wrapping, lines also break at spaces and around wide (CJK) characters to fit the width.
+// horizontal wrapping, lines also break where the line breaking rules allow (LineBreaks.h: spaces, between
+// Chinese and Japanese characters, between Thai words) to fit the width, and inside a word too long for a line.
 class Text : public Graphic {
     TAKO_COMPONENT(Text, Graphic)
 
@@ -59,6 +61,17 @@ public:
     static void Fields(FieldList<Text>& f);
 
 private:
+    // The last lines broken, kept while nothing they depend on changes (layout asks every frame).
+    struct BrokenLines {
+        bool valid = false;
+        std::uint64_t generation = 0;
+        float maxWidth = 0.0f;
+        int fontSize = 0;
+        std::string text;
+        std::string font;
+        std::vector<TextLine> lines;
+    };
+
     std::vector<TextLine> BreakLines(float maxWidth) const;
     float BlockHeight(std::size_t lines) const;
 
@@ -69,6 +82,7 @@ private:
     float _lineSpacing = 1.0f;
     HorizontalWrap _horizontal = HorizontalWrap::Wrap;
     VerticalWrap _vertical = VerticalWrap::Truncate;
+    mutable BrokenLines _broken;
 };
 
 }  // namespace tako

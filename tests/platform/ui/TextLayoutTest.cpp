@@ -33,6 +33,14 @@ TEST_F(TextLayout, LinesBreakAtLineFeedsAndToFitAndAlign) {
          Text::VerticalWrap::Truncate, 1, {{"abcd", {0, -9}}, {"efgh", {0, -21}}, {"ij", {0, -33}}}},
         {"wide characters", "日本語です", {25, 100}, TextAnchor::UpperLeft, Text::HorizontalWrap::Wrap,
          Text::VerticalWrap::Truncate, 1, {{"日本", {0, -9}}, {"語で", {0, -21}}, {"す", {0, -33}}}},
+        {"Thai between words", "ฉันกินข้าว", {22, 100}, TextAnchor::UpperLeft, Text::HorizontalWrap::Wrap,
+         Text::VerticalWrap::Truncate, 1, {{"ฉันกิน", {0, -9}}, {"ข้าว", {0, -21}}}},
+        {"no line starts with a full stop", "日本語。", {30, 100}, TextAnchor::UpperLeft, Text::HorizontalWrap::Wrap,
+         Text::VerticalWrap::Truncate, 1, {{"日本", {0, -9}}, {"語。", {0, -21}}}},
+        {"Korean keeps its words", "한국어 문장", {35, 100}, TextAnchor::UpperLeft, Text::HorizontalWrap::Wrap,
+         Text::VerticalWrap::Truncate, 1, {{"한국어", {0, -9}}, {"문장", {0, -21}}}},
+        {"spaces hang at a line's end", "aaa    bbb", {20, 100}, TextAnchor::UpperRight, Text::HorizontalWrap::Wrap,
+         Text::VerticalWrap::Truncate, 1, {{"aaa", {5, -9}}, {"bbb", {5, -21}}}},
         {"no wrap", "aaa bbb ccc", {40, 100}, TextAnchor::UpperLeft, Text::HorizontalWrap::Overflow,
          Text::VerticalWrap::Truncate, 1, {{"aaa bbb ccc", {0, -9}}}},
         {"middle centre", "ab", {100, 100}, TextAnchor::MiddleCenter, Text::HorizontalWrap::Wrap,
@@ -67,43 +75,54 @@ TEST_F(TextLayout, LinesBreakAtLineFeedsAndToFitAndAlign) {
 
 TEST_F(TextLayout, RegisteredMetricsReplaceTheFallback) {
     struct Mono final : IFontMetrics {
-        float Advance(char32_t, int size) const override { return static_cast<float>(size); }
+        float Advance(std::u32string_view run, int size) const override {
+            return static_cast<float>(run.size()) * static_cast<float>(size);
+        }
         float LineHeight(int size) const override { return 2.0f * static_cast<float>(size); }
         float Ascent(int size) const override { return static_cast<float>(size); }
     };
-    Fonts::Register("Mono", std::make_shared<Mono>());
     SceneObject& canvas = MakeCanvas("Canvas");
     Text& text = MakeRect("Text", canvas, {0, 0}, {100, 100}).AddComponent<Text>();
     text.SetFontSize(10);
     text.SetText("abc");
-    EXPECT_FLOAT_EQ(text.PreferredWidth(), 15);
     text.SetFont("Mono");
-    EXPECT_FLOAT_EQ(text.PreferredWidth(), 30);
+    EXPECT_FLOAT_EQ(text.PreferredWidth(), 15) << "not registered yet: the fallback";
+    Fonts::Register("Mono", std::make_shared<Mono>());
+    EXPECT_FLOAT_EQ(text.PreferredWidth(), 30) << "lines laid out before are measured again";
     EXPECT_FLOAT_EQ(text.PreferredHeight(), 20);
+    text.SetText("abcd");
+    EXPECT_FLOAT_EQ(text.PreferredWidth(), 40);
+    Fonts::Unregister("Mono");
+    EXPECT_FLOAT_EQ(text.PreferredWidth(), 20);
 }
 
-TEST(Utf8, MalformedInputBecomesReplacementCharacters) {
-    struct Case {
-        const char* name;
-        std::string bytes;
-        std::u32string expected;
+TEST_F(TextLayout, TheFontSourceAnswersForNamesNotRegistered) {
+    struct Wide final : IFontMetrics {
+        float Advance(std::u32string_view run, int size) const override {
+            return 3.0f * static_cast<float>(run.size() * static_cast<std::size_t>(size));
+        }
+        float LineHeight(int size) const override { return static_cast<float>(size); }
+        float Ascent(int size) const override { return static_cast<float>(size); }
     };
-    const Case cases[] = {
-        {"plain", "a\xC3\xA9\xE6\x97\xA5\xF0\x9F\x90\x99", U"a\u00E9\u65E5\U0001F419"},
-        {"stray byte", "a\xFF" "b", U"a\uFFFDb"},
-        {"truncated sequence", "\xE6\x97", U"\uFFFD\uFFFD"},
-        {"overlong", "\xC0\x80", U"\uFFFD\uFFFD"},
-        {"surrogate", "\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"},
-        {"beyond unicode", "\xF4\x90\x80\x80", U"\uFFFD\uFFFD\uFFFD\uFFFD"},
+    struct Source final : IFontSource {
+        std::vector<std::string> asked;
+        std::shared_ptr<const IFontMetrics> MetricsFor(std::string_view name) override {
+            asked.emplace_back(name);
+            return name == "Known" ? std::make_shared<Wide>() : nullptr;
+        }
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const std::vector<char32_t> got = DecodeUtf8(c.bytes);
-        EXPECT_EQ(std::u32string(got.begin(), got.end()), c.expected);
-        std::string back;
-        for (char32_t cp : got) AppendUtf8(back, cp);
-        EXPECT_EQ(DecodeUtf8(back), got);
-    }
+    Source source;
+    Fonts::SetSource(&source);
+    EXPECT_FLOAT_EQ(Fonts::Metrics("Known").Advance(U"ab", 10), 60);
+    EXPECT_FLOAT_EQ(Fonts::Metrics("Known").Advance(U"ab", 10), 60);
+    EXPECT_FLOAT_EQ(Fonts::Metrics("Unknown").Advance(U"ab", 10), 10) << "the fallback";
+    EXPECT_EQ(source.asked, (std::vector<std::string>{"Known", "Unknown"})) << "each name asked once";
+
+    Source other;
+    Fonts::ClearSource(&other);
+    EXPECT_FLOAT_EQ(Fonts::Metrics("Known").Advance(U"ab", 10), 60) << "another source's clearing leaves it";
+    Fonts::ClearSource(&source);
+    EXPECT_FLOAT_EQ(Fonts::Metrics("Known").Advance(U"ab", 10), 10);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "platform/sdl/GlShaderSources.h"
+#include "platform/gl/GlShaderSources.h"
 
 namespace tako {
 

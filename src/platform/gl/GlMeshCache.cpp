@@ -1,4 +1,4 @@
-#include "platform/sdl/GlMeshCache.h"
+#include "platform/gl/GlMeshCache.h"
 
 #include <epoxy/gl.h>
 

@@ -1,4 +1,4 @@
-#include "platform/sdl/PngWriter.h"
+#include "platform/gl/PngWriter.h"
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>

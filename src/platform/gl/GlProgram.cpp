@@ -1,4 +1,4 @@
-#include "platform/sdl/GlProgram.h"
+#include "platform/gl/GlProgram.h"
 
 #include <epoxy/gl.h>
 

@@ -10,13 +10,33 @@
 #endif
 #endif
 #if defined(TAKO_LSAN)
+#include <dlfcn.h>
+#include <link.h>
 #include <sanitizer/lsan_interface.h>
+
+#include <string_view>
 #endif
 
 #if defined(TAKO_LSAN)
-// Blocks Mesa's software rasteriser keeps after its first draws; its unloaded driver's frames are reported
-// under the sanitizer runtime's name.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libubsan.so\n"; }
+// Blocks Mesa's software rasteriser keeps after its first draws. Its driver stays loaded to the end (see
+// KeepMesaDriverLoaded), so that the leak report can name it.
+extern "C" const char* __lsan_default_suppressions() { return "leak:_dri.so\nleak:libgallium\nleak:libLLVM\n"; }
+
+namespace {
+// Marks the GL driver Mesa loaded as never to be unloaded: frames of an unloaded library have no module name,
+// and no suppression can match them.
+void KeepMesaDriverLoaded() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void*) {
+            const std::string_view name = info->dlpi_name != nullptr ? info->dlpi_name : "";
+            if (name.find("_dri.so") != std::string_view::npos || name.find("libgallium") != std::string_view::npos) {
+                dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            }
+            return 0;
+        },
+        nullptr);
+}
+}  // namespace
 #endif
 
 namespace tako::test {
@@ -60,6 +80,9 @@ void GlTest::SetUpTestSuite() {
         options.vsync = false;
         c.window = SdlWindow::Open(options, c.error);
         if (c.window != nullptr) {
+#if defined(TAKO_LSAN)
+            KeepMesaDriverLoaded();
+#endif
             c.backend = std::make_unique<GlRenderBackend>();
             if (!c.backend->Ready()) c.error = "the GL shaders do not build";
             c.backend->SetOwnScreenTarget(true);

@@ -1,11 +1,20 @@
-#include "platform/sdl/GlRenderBackend.h"
+#include "platform/gl/GlRenderBackend.h"
 
 #include <epoxy/gl.h>
 
 #include <algorithm>
 #include <cmath>
 
+#include "platform/gl/FontLibrary.h"
+#include "platform/gl/GlMeshCache.h"
+#include "platform/gl/GlProgram.h"
+#include "platform/gl/GlShaderSources.h"
+#include "platform/gl/GlTextures.h"
+#include "platform/gl/GlyphAtlas.h"
+#include "platform/gl/PngWriter.h"
+#include "platform/gl/TextShaper.h"
 #include "platform/io/Log.h"
+#include "platform/io/Utf8.h"
 #include "platform/math/Mat4.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
@@ -13,13 +22,6 @@
 #include "platform/render/PassImage.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/Texture.h"
-#include "platform/sdl/FontLibrary.h"
-#include "platform/sdl/GlMeshCache.h"
-#include "platform/sdl/GlProgram.h"
-#include "platform/sdl/GlShaderSources.h"
-#include "platform/sdl/GlTextures.h"
-#include "platform/sdl/GlyphAtlas.h"
-#include "platform/sdl/PngWriter.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Graphic.h"
 
@@ -94,6 +96,7 @@ GlRenderBackend::GlRenderBackend()
       _meshes(std::make_unique<GlMeshCache>()),
       _textures(std::make_unique<GlTextures>()),
       _fonts(std::make_unique<FontLibrary>()),
+      _shaper(std::make_unique<TextShaper>(*_fonts)),
       _glyphs(std::make_unique<GlyphAtlas>(*_fonts)) {
     _ready = _lit->Build("lit", GlShaderSources::LitVertex, GlShaderSources::LitFragment) &&
              _flat->Build("flat", GlShaderSources::FlatVertex, GlShaderSources::FlatFragment) &&
@@ -111,20 +114,15 @@ GlRenderBackend::GlRenderBackend()
     glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(7 * sizeof(float)));
     glBindVertexArray(0);
     glGenVertexArrays(1, &_emptyVao);
-    RegisterFont("");
+    Fonts::SetSource(_shaper.get());
 }
 
 GlRenderBackend::~GlRenderBackend() {
-    for (const std::string& name : _registeredFonts) Fonts::Unregister(name);
+    Fonts::ClearSource(_shaper.get());
     GlTextures::Free(_ownScreenTarget);
     if (_streamVao != 0) glDeleteVertexArrays(1, &_streamVao);
     if (_streamVbo != 0) glDeleteBuffers(1, &_streamVbo);
     if (_emptyVao != 0) glDeleteVertexArrays(1, &_emptyVao);
-}
-
-void GlRenderBackend::RegisterFont(const std::string& fontName) {
-    if (!_registeredFonts.insert(fontName).second) return;
-    if (auto metrics = _fonts->Metrics(fontName)) Fonts::Register(fontName, std::move(metrics));
 }
 
 void GlRenderBackend::BeginFrame(const FrameInfo& frame) {
@@ -163,6 +161,15 @@ unsigned GlRenderBackend::TextureOf(const tako::DrawItem& item) {
 
 void GlRenderBackend::DrawCamera(const CameraView& view, const PassImage& image) {
     if (!_ready) return;
+    BindCameraTarget(image);
+    ClearCameraTarget(view.clearFlags, view.backgroundColor);
+    const WorldMasks masks = DrawWorldMasks(view);
+    if (masks.any) DrawReversedWorlds(view, masks);
+    DrawWorldItems(view, masks, WorldStep::Normal, -1);
+    RestoreCameraState();
+}
+
+void GlRenderBackend::BindCameraTarget(const PassImage& image) {
     GlTextures::Target& target = _textures->TargetFor(image, _screenFbo);
     glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
     glViewport(0, 0, target.width, target.height);
@@ -170,28 +177,30 @@ void GlRenderBackend::DrawCamera(const CameraView& view, const PassImage& image)
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDepthMask(GL_TRUE);
     glStencilMask(0xFFu);
+}
 
+void GlRenderBackend::ClearCameraTarget(CameraClearFlags flags, Color background) {
     GLbitfield clear = GL_STENCIL_BUFFER_BIT;
-    if (view.clearFlags == CameraClearFlags::SolidColor || view.clearFlags == CameraClearFlags::Skybox) {
-        const Color c = view.backgroundColor;
-        glClearColor(c.r, c.g, c.b, 1.0f);
+    if (flags == CameraClearFlags::SolidColor || flags == CameraClearFlags::Skybox) {
+        glClearColor(background.r, background.g, background.b, 1.0f);
         clear |= GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT;
-    } else if (view.clearFlags == CameraClearFlags::Depth) {
+    } else if (flags == CameraClearFlags::Depth) {
         clear |= GL_DEPTH_BUFFER_BIT;
     }
     glClearDepth(1.0);
     glClearStencil(0);
     glClear(clear);
+}
 
-    // Masks first: they decide which world each pixel shows.
-    bool reversed[WorldBits + 1] = {};
-    bool anyMask = false;
+// Masks go first: they decide which world each pixel shows.
+GlRenderBackend::WorldMasks GlRenderBackend::DrawWorldMasks(const CameraView& view) {
+    WorldMasks masks;
     for (const tako::DrawItem& item : view.items) {
         const int world = IntProperty(item, "_StencilWorld");
         if (world <= 0 || item.kind == DrawKind::SpriteMask) continue;
-        anyMask = true;
+        masks.any = true;
         const unsigned k = static_cast<unsigned>(world) & WorldBits;
-        if (FloatProperty(item, "_ReverseDepth", 0.0f) > 0.5f) reversed[k] = true;
+        if (FloatProperty(item, "_ReverseDepth", 0.0f) > 0.5f) masks.reversed[k] = true;
         glEnable(GL_STENCIL_TEST);
         glStencilMask(WorldBits);
         glStencilFunc(GL_ALWAYS, static_cast<GLint>(k), WorldBits);
@@ -207,71 +216,83 @@ void GlRenderBackend::DrawCamera(const CameraView& view, const PassImage& image)
         DrawMesh(item, view, true);
     }
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    return masks;
+}
 
-    // Reversed worlds draw in two steps: their surfaces seen from behind (depth compared the other way, front
-    // faces culled), then their "_NormalDepth" items (characters, markers) with the normal test against those
-    // far surfaces, so that what stands on a far floor shows in front of it.
-    enum class Step { ReversedSurfaces, ReversedUpright, Normal };
-    auto drawWorld = [&](Step step, int onlyWorld) {
-        const bool reversedPass = step == Step::ReversedSurfaces;
-        for (const tako::DrawItem& item : view.items) {
-            if (IntProperty(item, "_StencilWorld") > 0 && item.kind != DrawKind::SpriteMask) continue;
-            const int world = anyMask ? IntProperty(item, "_World") : 0;
-            const bool inReversed = world > 0 && reversed[static_cast<unsigned>(world) & WorldBits];
-            if ((step == Step::Normal) == inReversed) continue;
-            if (onlyWorld >= 0 && world != onlyWorld) continue;
-            if (step != Step::Normal && (FloatProperty(item, "_NormalDepth", 0.0f) > 0.5f) != (step == Step::ReversedUpright)) {
-                continue;
-            }
-            const bool mesh = item.kind == DrawKind::Mesh || item.kind == DrawKind::SkinnedMesh;
-            glEnable(GL_DEPTH_TEST);
-            glDepthFunc(reversedPass ? GL_GEQUAL : GL_LEQUAL);
-            if (mesh) {
-                glEnable(GL_CULL_FACE);
-                glCullFace(reversedPass ? GL_FRONT : GL_BACK);
-            } else {
-                glDisable(GL_CULL_FACE);
-            }
-            if (item.Transparent()) {
-                glEnable(GL_BLEND);
-                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-                glDepthMask(GL_FALSE);
-            } else {
-                glDisable(GL_BLEND);
-                glDepthMask(GL_TRUE);
-            }
-            if (item.kind == DrawKind::SpriteMask) {
-                // Marks the mask bit where the mask sprite is opaque enough; no colour, no depth.
-                glEnable(GL_STENCIL_TEST);
-                glStencilMask(SpriteMaskBit);
-                glStencilFunc(GL_ALWAYS, static_cast<GLint>(SpriteMaskBit), SpriteMaskBit);
-                glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
-                glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-                glDepthMask(GL_FALSE);
-                DrawSprite(item, view, true);
-                glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-                continue;
-            }
-            ApplyStencil(world, item.kind == DrawKind::Sprite ? item.maskInteraction : SpriteMaskInteraction::None);
-            DrawOne(item, view);
-        }
-    };
-
-    if (anyMask) {
-        for (unsigned k = 1; k <= WorldBits; ++k) {
-            if (!reversed[k]) continue;
-            glDepthMask(GL_TRUE);
-            glClearDepth(0.0);
-            glClear(GL_DEPTH_BUFFER_BIT);
-            drawWorld(Step::ReversedSurfaces, static_cast<int>(k));
-            drawWorld(Step::ReversedUpright, static_cast<int>(k));
-        }
+// Reversed worlds draw in two steps: their surfaces seen from behind (depth compared the other way, front faces
+// culled), then their "_NormalDepth" items (characters, markers) with the normal test against those far
+// surfaces, so that what stands on a far floor shows in front of it. Depth is then cleared for the rest.
+void GlRenderBackend::DrawReversedWorlds(const CameraView& view, const WorldMasks& masks) {
+    for (unsigned k = 1; k <= WorldBits; ++k) {
+        if (!masks.reversed[k]) continue;
         glDepthMask(GL_TRUE);
-        glClearDepth(1.0);
+        glClearDepth(0.0);
         glClear(GL_DEPTH_BUFFER_BIT);
+        DrawWorldItems(view, masks, WorldStep::ReversedSurfaces, static_cast<int>(k));
+        DrawWorldItems(view, masks, WorldStep::ReversedUpright, static_cast<int>(k));
     }
-    drawWorld(Step::Normal, -1);
+    glDepthMask(GL_TRUE);
+    glClearDepth(1.0);
+    glClear(GL_DEPTH_BUFFER_BIT);
+}
 
+bool GlRenderBackend::DrawsInStep(const tako::DrawItem& item, int world, const WorldMasks& masks, WorldStep step,
+                                  int onlyWorld) {
+    if (IntProperty(item, "_StencilWorld") > 0 && item.kind != DrawKind::SpriteMask) return false;
+    const bool inReversed = world > 0 && masks.reversed[static_cast<unsigned>(world) & WorldBits];
+    if ((step == WorldStep::Normal) == inReversed) return false;
+    if (onlyWorld >= 0 && world != onlyWorld) return false;
+    if (step == WorldStep::Normal) return true;
+    return (FloatProperty(item, "_NormalDepth", 0.0f) > 0.5f) == (step == WorldStep::ReversedUpright);
+}
+
+void GlRenderBackend::ApplyItemState(const tako::DrawItem& item, bool reversedPass) {
+    const bool mesh = item.kind == DrawKind::Mesh || item.kind == DrawKind::SkinnedMesh;
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(reversedPass ? GL_GEQUAL : GL_LEQUAL);
+    if (mesh) {
+        glEnable(GL_CULL_FACE);
+        glCullFace(reversedPass ? GL_FRONT : GL_BACK);
+    } else {
+        glDisable(GL_CULL_FACE);
+    }
+    if (item.Transparent()) {
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+    } else {
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+    }
+}
+
+void GlRenderBackend::DrawWorldItems(const CameraView& view, const WorldMasks& masks, WorldStep step, int onlyWorld) {
+    for (const tako::DrawItem& item : view.items) {
+        const int world = masks.any ? IntProperty(item, "_World") : 0;
+        if (!DrawsInStep(item, world, masks, step, onlyWorld)) continue;
+        ApplyItemState(item, step == WorldStep::ReversedSurfaces);
+        if (item.kind == DrawKind::SpriteMask) {
+            MarkSpriteMask(item, view);
+            continue;
+        }
+        ApplyStencil(world, item.kind == DrawKind::Sprite ? item.maskInteraction : SpriteMaskInteraction::None);
+        DrawOne(item, view);
+    }
+}
+
+// Marks the mask bit where the mask sprite is opaque enough; no colour, no depth.
+void GlRenderBackend::MarkSpriteMask(const tako::DrawItem& item, const CameraView& view) {
+    glEnable(GL_STENCIL_TEST);
+    glStencilMask(SpriteMaskBit);
+    glStencilFunc(GL_ALWAYS, static_cast<GLint>(SpriteMaskBit), SpriteMaskBit);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glDepthMask(GL_FALSE);
+    DrawSprite(item, view, true);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+}
+
+void GlRenderBackend::RestoreCameraState() {
     glDisable(GL_STENCIL_TEST);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
@@ -639,44 +660,39 @@ void GlRenderBackend::DrawUiImage(const UiDrawItem& item, const float* projectio
     Stream(_scratch);
 }
 
-void GlRenderBackend::DrawUiText(const UiDrawItem& item, const float* projection, bool retried) {
-    RegisterFont(item.font);
+void GlRenderBackend::DrawUiText(const UiDrawItem& item, const float* projection) {
     const int face = _fonts->FaceFor(item.font);
     if (face < 0 || item.lines.empty()) return;
     const int size = std::max(1, static_cast<int>(std::lround(item.fontSize)));
-    const Color c = item.color;
-    _scratch.clear();
-    int generation = _glyphs->Generation();
-    for (const TextLine& line : item.lines) {
-        float penX = line.baselineStart.x;
-        const float baseline = line.baselineStart.y;
-        for (char32_t cp : DecodeUtf8(line.text)) {
-            const GlyphAtlas::Glyph& g = _glyphs->Get(face, cp, size);
-            if (_glyphs->Generation() != generation) {
-                generation = _glyphs->Generation();
-                if (!retried) {
-                    // The atlas started over: the quads so far point at glyphs that are gone; draw again, once
-                    // (a text that alone overfills the atlas draws what fits).
-                    _scratch.clear();
-                    DrawUiText(item, projection, true);
-                    return;
-                }
-            }
-            if (g.drawable) {
-                const float x0 = std::round(penX) + static_cast<float>(g.left);
-                const float y1 = std::round(baseline) + static_cast<float>(g.top);
-                const float x1 = x0 + static_cast<float>(g.width);
-                const float y0 = y1 - static_cast<float>(g.height);
-                // Atlas rows are stored top first, so the top of the glyph is at v0.
-                Quad(_scratch, Vec3{x0, y0, 0}, Vec3{x1, y0, 0}, Vec3{x1, y1, 0}, Vec3{x0, y1, 0}, c, g.u0, g.v1, g.u1, g.v0);
-            }
-            penX += g.advance;
-        }
+    // A text that alone overfills the atlas restarts it while its quads are built: build them once more, then
+    // draw what fits.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const int generation = _glyphs->Generation();
+        TextQuads(item, face, size);
+        if (_glyphs->Generation() == generation) break;
     }
     const float white[4] = {1, 1, 1, 1};
     const Mat4 identity;
     UseFlat(identity.Data(), identity.Data(), projection, white, _glyphs->Texture(), 2, 0.0f);
     Stream(_scratch);
+}
+
+void GlRenderBackend::TextQuads(const UiDrawItem& item, int face, int size) {
+    const Color c = item.color;
+    _scratch.clear();
+    for (const TextLine& line : item.lines) {
+        const ShapedText& shaped = _shaper->Shape(face, DecodeUtf8(line.text), size);
+        for (const ShapedGlyph& sg : shaped.glyphs) {
+            const GlyphAtlas::Glyph& g = _glyphs->Get(sg.face, sg.glyph, size);
+            if (!g.drawable) continue;
+            const float x0 = std::round(line.baselineStart.x + sg.x) + static_cast<float>(g.left);
+            const float y1 = std::round(line.baselineStart.y + sg.y) + static_cast<float>(g.top);
+            const float x1 = x0 + static_cast<float>(g.width);
+            const float y0 = y1 - static_cast<float>(g.height);
+            // Atlas rows are stored top first, so the top of the glyph is at v0.
+            Quad(_scratch, Vec3{x0, y0, 0}, Vec3{x1, y0, 0}, Vec3{x1, y1, 0}, Vec3{x0, y1, 0}, c, g.u0, g.v1, g.u1, g.v0);
+        }
+    }
 }
 
 std::vector<unsigned char> GlRenderBackend::ReadScreen(int& width, int& height) const {

@@ -1,12 +1,13 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 #include <unordered_set>
 #include <vector>
 
+#include "platform/gl/GlTextures.h"
 #include "platform/render/IRenderBackend.h"
-#include "platform/sdl/GlTextures.h"
 #include "platform/ui/UiSystem.h"
 
 namespace tako {
@@ -16,12 +17,13 @@ class GlMeshCache;
 class GlProgram;
 class GlTextures;
 class GlyphAtlas;
+class TextShaper;
 class Texture;
 
 // Draws the frame with OpenGL 3.3 core (or GLES 3.0): meshes flat-shaded with a soft rim, transparent
 // items blended back to front, sprites and sprite masks, particles as soft billboards, lines, render textures
-// and post passes, the UI with FreeType text, and the two-world view through the stencil buffer (see
-// docs/rendering.md):
+// and post passes, the UI with shaped text (HarfBuzz, FreeType), and the two-world view through the stencil
+// buffer (see docs/rendering.md):
 //   - a renderer whose material or property block sets "_StencilWorld" = k (1..127) is a world mask: its
 //     camera-facing faces write k into the stencil buffer and draw no colour ("_Backdrop" = 1: they paint
 //     their colour as the world's background); "_ReverseDepth" = 1 on it marks world k as seen from the
@@ -65,16 +67,32 @@ public:
     // Draw calls of the last frame (for benchmarks and tests).
     int DrawCalls() const { return _drawCalls; }
 
-    // Registers the font metrics of a font name with the UI layout (done for every font the UI draws).
-    void RegisterFont(const std::string& fontName);
-
 private:
     struct StreamVertex {
         float x, y, z;
         float r, g, b, a;
         float u, v;
     };
-    enum class Pass { Normal, Reversed, Mask };
+    // Which worlds the masks of a camera write, and which of them are seen reversed.
+    struct WorldMasks {
+        bool any = false;
+        std::array<bool, 128> reversed{};  // by world value (the stencil's low seven bits)
+    };
+    enum class WorldStep { ReversedSurfaces, ReversedUpright, Normal };
+
+    // DrawCamera's stages, in order.
+    void BindCameraTarget(const PassImage& image);
+    static void ClearCameraTarget(CameraClearFlags flags, Color background);
+    WorldMasks DrawWorldMasks(const CameraView& view);
+    void DrawReversedWorlds(const CameraView& view, const WorldMasks& masks);
+    void DrawWorldItems(const CameraView& view, const WorldMasks& masks, WorldStep step, int onlyWorld);
+    static void RestoreCameraState();
+    // Whether an item of `world` draws in a step (of one world, or of all with -1), and its depth, cull and
+    // blend state.
+    static bool DrawsInStep(const tako::DrawItem& item, int world, const WorldMasks& masks, WorldStep step,
+                            int onlyWorld);
+    static void ApplyItemState(const tako::DrawItem& item, bool reversedPass);
+    void MarkSpriteMask(const tako::DrawItem& item, const CameraView& view);
 
     void DrawOne(const tako::DrawItem& item, const CameraView& view);
     // Unlit: flat colour (mask backdrops).
@@ -86,7 +104,9 @@ private:
     void UseFlat(const float* model, const float* view, const float* projection, const float color[4], unsigned texture,
                  int mode, float alphaCutoff);
     void Stream(const std::vector<StreamVertex>& vertices);
-    void DrawUiText(const UiDrawItem& item, const float* projection, bool retried = false);
+    void DrawUiText(const UiDrawItem& item, const float* projection);
+    // The glyph quads of a text's lines into the scratch vertices.
+    void TextQuads(const UiDrawItem& item, int face, int size);
     void DrawUiImage(const UiDrawItem& item, const float* projection);
     void ApplyClip(const UiDrawItem& item);
     unsigned TextureOf(const tako::DrawItem& item);
@@ -104,12 +124,12 @@ private:
     std::unique_ptr<GlMeshCache> _meshes;
     std::unique_ptr<GlTextures> _textures;
     std::unique_ptr<FontLibrary> _fonts;
+    std::unique_ptr<TextShaper> _shaper;
     std::unique_ptr<GlyphAtlas> _glyphs;
     unsigned _streamVao = 0;
     unsigned _streamVbo = 0;
     unsigned _emptyVao = 0;
     std::vector<StreamVertex> _scratch;
-    std::unordered_set<std::string> _registeredFonts;
     std::unordered_set<std::string> _unknownPassShaders;
 };
 

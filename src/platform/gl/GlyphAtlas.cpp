@@ -1,11 +1,11 @@
-#include "platform/sdl/GlyphAtlas.h"
+#include "platform/gl/GlyphAtlas.h"
 
 #include <epoxy/gl.h>
 
 #include <vector>
 
+#include "platform/gl/FontLibrary.h"
 #include "platform/io/Log.h"
-#include "platform/sdl/FontLibrary.h"
 
 namespace tako {
 
@@ -36,16 +36,14 @@ void GlyphAtlas::Reset() {
     ++_generation;
 }
 
-const GlyphAtlas::Glyph& GlyphAtlas::Get(int face, char32_t codePoint, int pixelSize) {
-    const auto key = std::make_tuple(face, codePoint, pixelSize);
+const GlyphAtlas::Glyph& GlyphAtlas::Get(int face, unsigned glyphIndex, int pixelSize) {
+    const auto key = std::make_tuple(face, glyphIndex, pixelSize);
     const auto it = _glyphs.find(key);
     if (it != _glyphs.end()) return it->second;
 
     Glyph glyph;
-    const int drawFace = _fonts.FaceWithGlyph(face, codePoint);
     FontLibrary::GlyphBitmap bitmap;
-    if (drawFace >= 0 && _fonts.Render(drawFace, codePoint, pixelSize, bitmap)) {
-        glyph.advance = bitmap.advance;
+    if (_fonts.RenderGlyph(face, glyphIndex, pixelSize, bitmap)) {
         glyph.left = bitmap.left;
         glyph.top = bitmap.top;
         glyph.width = bitmap.width;
@@ -59,7 +57,7 @@ const GlyphAtlas::Glyph& GlyphAtlas::Get(int face, char32_t codePoint, int pixel
             if (_shelfY + bitmap.height + 1 > Size) {
                 Log::PlatformInfo("Fonts: the glyph atlas is full; starting it again");
                 Reset();
-                return Get(face, codePoint, pixelSize);
+                return Get(face, glyphIndex, pixelSize);
             }
             glBindTexture(GL_TEXTURE_2D, Texture());
             glPixelStorei(GL_UNPACK_ALIGNMENT, 1);

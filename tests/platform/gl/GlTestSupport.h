@@ -17,7 +17,7 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/render/Screen.h"
-#include "platform/sdl/GlRenderBackend.h"
+#include "platform/gl/GlRenderBackend.h"
 #include "platform/sdl/SdlWindow.h"
 
 namespace tako::test {
