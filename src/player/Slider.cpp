@@ -241,9 +241,17 @@ void Slider::SetTargetFromSnapDirection(Vec3 direction) {
     _targetRotation = Quat::Euler(0.0f, y, 0.0f);
 }
 
+float Slider::ReferenceFrames() {
+    const float dt = Time::Delta();
+    return dt > 0.0f ? dt / ReferenceFrameTime : 1.0f;
+}
+
 void Slider::SlerpToTargetRotation(Quat target, float lerpStep) {
     Transform& transform = GetTransform();
-    transform.SetLocalRotation(Slerp(transform.LocalRotation(), target, Time::Delta() * lerpStep));
+    // The share of the way that a reference frame eases (lerpStep × its time), compounded over this frame.
+    const float keep = 1.0f - lerpStep * ReferenceFrameTime;
+    const float share = keep > 0.0f ? 1.0f - std::pow(keep, ReferenceFrames()) : 1.0f;
+    transform.SetLocalRotation(Slerp(transform.LocalRotation(), target, share));
     MechanicManager* manager = _mechanicManager.Get();
     if (manager != nullptr) {
         _snapObservers.Notify([manager](ISnapObserver& o) { o.OnSnapping(*manager); });
@@ -268,7 +276,7 @@ void Slider::SlerpToTargetRotation(Quat target, float lerpStep) {
 
 void Slider::TurnFreely() {
     Transform& transform = GetTransform();
-    float y = transform.LocalEulerAngles().y + _angularSpeed;
+    float y = transform.LocalEulerAngles().y + _angularSpeed * ReferenceFrames();
     if (!_isCanWrapLeftToRight) {
         if (y < 100.0f) {
             y = 359.0f;
@@ -319,7 +327,8 @@ void Slider::OnSwiping(PlayerInput& playerInput) {
     } else if (!_isCanWrapLeftToRight) {
         gain = angle > 300.0f && angle < 330.0f ? 2.0f : 2.4f;
     }
-    _angularSpeed = gain * playerInput.DeltaAngle();
+    // The step's drag angle spread over the frame it took.
+    _angularSpeed = gain * playerInput.DeltaAngle() / ReferenceFrames();
     // Only the upper bound: a drag to the right (negative speed) is not limited.
     if (_angularSpeed > _maxAngularSpeed) {
         _angularSpeed = _maxAngularSpeed;
@@ -342,6 +351,13 @@ void Slider::OnSwipeRelease(PlayerInput& playerInput) {
 void Slider::OnNotifyTapStart(Vec3 pointerPosition) {
     (void)pointerPosition;
     _angularSpeed = 0.0f;
+}
+
+bool Slider::IsStill() const {
+    // Easing never quite arrives unless a release set `_isSnap`; within a hundredth of a degree is at rest.
+    constexpr float restingAngle = 0.01f;
+    return !_isSwiping && std::fabs(_angularSpeed) < _minAngularSpeed && !IsRubberBandSnapBack() && !_isObserverSnap &&
+           Angle(GetTransform().LocalRotation(), _targetRotation) < restingAngle;
 }
 
 // --- slider position ---

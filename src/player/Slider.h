@@ -28,6 +28,11 @@ class PlayerInput;
 // with inertia and then eases to the nearest snap direction, telling its snap observers. While the character
 // walks a swipe is a rubber band that returns the view on release.
 //
+// Speeds are degrees per frame of 60 frames per second (ReferenceFrameTime): a swipe step's speed is its drag
+// angle over the frame time, and the turn, the inertia and the easing scale with the frame time, so the same
+// drag turns the view alike at any frame rate, and exactly as authored at 60. `_maxAngularSpeed` bounds only the
+// turn toward positive angles (a drag to the left): 1 degree per reference frame, 60 degrees a second.
+//
 // The visibility test, the swipe flags and the snap observer list are inline: the world model calls them
 // without linking this module's library.
 class Slider : public Component, public ISwippableObserver, public ITapObserver, public ISnapSubject {
@@ -36,6 +41,8 @@ class Slider : public Component, public ISwippableObserver, public ITapObserver,
 public:
     // The main camera's forward axis when the slider was created; one for the class.
     static inline Vec3 ViewDirection{0.0f, 0.0f, 1.0f};
+    // The frame time that the authored per-frame speeds and the easing rate are measured in.
+    static constexpr float ReferenceFrameTime = 1.0f / 60.0f;
 
     void Created() override;
     void Update() override;
@@ -89,6 +96,8 @@ public:
     }
 
     // --- state ---
+    // Not swiped, no inertia, no rubber band pending, and resting on its target with the snap observers told.
+    bool IsStill() const;
     bool IsSwiping() const { return _isSwiping; }
     void SetIsSwiping(bool isSwiping) { _isSwiping = isSwiping; }
     bool IsWarpLeftToRight() const { return _isCanWrapLeftToRight; }
@@ -141,6 +150,8 @@ private:
     void SetTargetFromSnapDirection(Vec3 direction);
     void SlerpToTargetRotation(Quat target, float lerpStep);
     void TurnFreely();
+    // This frame's time in reference frames (1 at 60 frames per second).
+    static float ReferenceFrames();
     bool IsWalking() const;
     Vec3 CameraForward() const;
 
