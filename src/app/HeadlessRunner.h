@@ -53,8 +53,12 @@ class HeadlessRunner {
   int MetExpectations() const { return _met; }
 
  private:
+  // False, with the message on standard error, when the trace file could not be opened.
+  bool TraceUsable() const;
   void Frames(int count);
   void WaitSeconds(double seconds);
+  void WaitIdle(const ScriptCommand& command);
+  void Fail(const ScriptCommand& command, const std::string& detail);
   void Execute(const ScriptCommand& command);
   void Tap(double x, double y);
   void Swipe(double dx, double dy, double seconds, double fromX, double fromY);
