@@ -163,10 +163,10 @@ TEST_F(HeadlessRunnerTest, AnUnwritableTraceIsABadCommandLine) {
   RunnerOptions options;
   options.scene = "RunnerScene";
   options.tracePath = (_dir / "no-such-folder" / "trace.jsonl").string();
-  testing::internal::CaptureStderr();
+  ::testing::internal::CaptureStderr();
   HeadlessRunner runner(options);
   EXPECT_EQ(runner.Run(), RunnerBadInput);
-  const std::string message = testing::internal::GetCapturedStderr();
+  const std::string message = ::testing::internal::GetCapturedStderr();
   EXPECT_NE(message.find("--trace: cannot write the trace file '" + options.tracePath + "': No such file or directory"),
             std::string::npos)
       << message;
