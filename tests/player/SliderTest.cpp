@@ -353,7 +353,7 @@ TEST_F(SliderTest, WrapLimitsClampTheViewAndStopItAtTheLimits) {
         BuildFrame({.startAngle = c.start, .wrapLeftToRight = c.leftToRight, .wrapRightToLeft = c.rightToLeft});
         Frames(1);
         _slider->GetTransform().SetLocalRotation(Quat::Euler(0.0f, c.start, 0.0f));
-        _slider->SetIsSwiping(true);
+        // Inertia after a release: speeds of 0.5 and more turn the view freely.
         _slider->SetAngularSpeed(c.speed);
         for (int i = 0; i < c.frames; ++i) {
             Frames(1, Slider::ReferenceFrameTime);
