@@ -49,8 +49,9 @@ public:
     // The frame time that the authored per-frame speeds and the easing rate are measured in.
     static constexpr float ReferenceFrameTime = 1.0f / 60.0f;
     // The longest pause between a dragging pointer's events that still counts as one motion (mice report at 125 Hz
-    // and more, remote and test pointers at 40 Hz); a longer rest stops the view.
-    static constexpr double DragEventGap = 0.05;
+    // and more, remote and test pointers at 25 to 40 Hz, which frames round to up to two frame times); a longer
+    // rest stops the view.
+    static constexpr double DragEventGap = 0.1;
     // The stretch of a drag whose speed the view keeps at the release.
     static constexpr double DragSpeedWindow = 0.1;
 
