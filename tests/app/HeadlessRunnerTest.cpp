@@ -140,6 +140,8 @@ TEST_F(HeadlessRunnerTest, ExitCodesNameWhatWentWrong) {
       {"expect position Probe/Target x 0 0\n", RunnerBadInput, "usage: expect position"},
       {"tap node Missing\n", RunnerBadInput, "script line 1: no object at 'Missing' to tap"},
       {"key Sideways\n", RunnerBadInput, "unknown key 'Sideways'"},
+      {"expect sound Click 1e30\n", RunnerBadInput, "'1e30' is not a count from 0 to 2147483647"},
+      {"expect position Probe/Target 5 0 0 -1\n", RunnerBadInput, "the tolerance must be 0 or more"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(RunScript(c.script), c.status) << c.script;
