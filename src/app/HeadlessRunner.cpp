@@ -81,7 +81,7 @@ void ValidateFacts(const std::vector<ScriptCommand>& commands) {
 }  // namespace
 
 HeadlessRunner::HeadlessRunner(RunnerOptions options) : _options(std::move(options)) {
-  if (!_options.tracePath.empty()) _trace = RunnerTrace(_options.tracePath);
+  if (!_options.tracePath.empty()) _trace = RunnerTrace(_options.tracePath, _options.appendTrace);
   _logToken = Log::AddListener([this](const LogEntry& entry) { TraceLog(entry); });
 }
 

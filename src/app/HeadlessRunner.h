@@ -20,6 +20,7 @@ struct RunnerOptions {
   int screenHeight = 720;
   std::string scriptPath;
   std::string tracePath;
+  bool appendTrace = false;   // go on after what the trace file holds (the demo's later levels)
   std::uint64_t seed = 0;
   bool touchInput = false;    // taps and swipes as touches (phones) instead of the mouse
   std::string screenshotPath;       // a PNG of frame screenshotFrame, whatever the script does then

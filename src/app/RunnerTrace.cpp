@@ -7,9 +7,9 @@
 
 namespace tako {
 
-RunnerTrace::RunnerTrace(const std::string& path) {
+RunnerTrace::RunnerTrace(const std::string& path, bool append) {
   errno = 0;
-  auto out = std::make_unique<std::ofstream>(path, std::ios::trunc);
+  auto out = std::make_unique<std::ofstream>(path, append ? std::ios::app : std::ios::trunc);
   if (*out) {
     _out = std::move(out);
   } else {

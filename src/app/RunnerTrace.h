@@ -17,8 +17,9 @@ class RunnerTrace {
   using Fields = std::initializer_list<std::pair<const char*, Value>>;
 
   RunnerTrace() = default;
-  // Opens (and empties) the file; when it cannot be opened the trace stays silent and Error() says why.
-  explicit RunnerTrace(const std::string& path);
+  // Opens the file, emptied or (with `append`) to go on after what it holds; when it cannot be opened the trace
+  // stays silent and Error() says why.
+  explicit RunnerTrace(const std::string& path, bool append = false);
 
   bool IsOpen() const { return _out != nullptr; }
   const std::string& Error() const { return _error; }

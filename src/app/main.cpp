@@ -149,6 +149,14 @@ int main(int argc, char** argv) {
       return tako::RunnerBadInput;
     }
   }
+  if (!run.tracePath.empty()) {
+    // The window, the demo and the runner all write it: it must be writable before anything starts.
+    const tako::RunnerTrace trace(run.tracePath);
+    if (!trace.Error().empty()) {
+      std::cerr << "tako: " << trace.Error() << '\n';
+      return tako::RunnerBadInput;
+    }
+  }
   // Phones read touches; every other kind reads the mouse.
   std::string kind = runtime.platformKind;
   for (auto& ch : kind) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
@@ -173,14 +181,6 @@ int main(int argc, char** argv) {
       if (!windowed.empty() && !ParseSize(windowed, desktop.width, desktop.height)) {
         std::cerr << "tako: --windowed takes WIDTHxHEIGHT, 1 to " << MaxScreenSide << " each, such as 1280x720\n";
         return tako::RunnerBadInput;
-      }
-      if (!run.tracePath.empty()) {
-        // The window writes its own trace; it must be writable before the window opens.
-        const tako::RunnerTrace trace(run.tracePath);
-        if (!trace.Error().empty()) {
-          std::cerr << "tako: " << trace.Error() << '\n';
-          return tako::RunnerBadInput;
-        }
       }
       if (fps > 0) tako::AppControl::SetTargetFrameRate(fps);
       desktop.fullscreen = fullscreen;

@@ -31,6 +31,7 @@ expect 2 "--trace: cannot write the trace file '$work/none/t.jsonl': No such fil
   --headless --scene Level001 --trace "$work/none/t.jsonl"
 # In a window too, before it opens (SDL's offscreen driver stands in for a display).
 SDL_VIDEODRIVER=offscreen expect 2 "--trace: cannot write the trace file" --scene Level001 --trace "$work/none/t.jsonl"
+expect 2 "--trace: cannot write the trace file" --demo --trace "$work/none/t.jsonl"
 expect 2 "script line 1: the wait must be from 0 to 3600 seconds, got '1e30'" --headless --script "$work/forever.script"
 expect 0 "" --headless --scene Level001 --frames 1 --dt 0.05 --seed 18446744073709551615
 
