@@ -67,12 +67,6 @@ std::vector<std::string> Tokenise(const std::string& line, int lineNo) {
   return tokens;
 }
 
-std::string Bound(double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.10g", value);
-  return text;
-}
-
 // A whole number; one beyond the range of long long reads as that range's end, for the bound checks to name.
 long long WholeNumber(const ScriptCommand& c, std::size_t index) {
   if (index >= c.args.size()) throw ScriptError(c.line, "missing argument " + std::to_string(index + 1));
@@ -93,7 +87,7 @@ double Ranged(const ScriptCommand& c, std::size_t index, const char* what, doubl
               bool aboveMin = false) {
   const double value = ArgNumber(c, index);
   if ((aboveMin ? value > min : value >= min) && value <= max) return value;
-  const std::string range = aboveMin ? "above " + Bound(min) + " and at most " + Bound(max) : "from " + Bound(min) + " to " + Bound(max);
+  const std::string range = aboveMin ? "above " + BoundText(min) + " and at most " + BoundText(max) : "from " + BoundText(min) + " to " + BoundText(max);
   throw ScriptError(c.line, std::string(what) + " must be " + range + unit + ", got '" + c.args[index] + "'");
 }
 
@@ -231,6 +225,12 @@ bool ArgBool(const ScriptCommand& c, std::size_t index) {
   if (s == "true" || s == "1" || s == "on") return true;
   if (s == "false" || s == "0" || s == "off") return false;
   throw ScriptError(c.line, "'" + s + "' is not true or false");
+}
+
+std::string BoundText(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.10g", value);
+  return text;
 }
 
 bool IsWaitIdle(const ScriptCommand& c) { return c.kind == Kind::Wait && !c.args.empty() && c.args[0] == "idle"; }

@@ -54,6 +54,9 @@ inline constexpr double MinFrameTime = 0.0001;     // --dt
 inline constexpr double MaxFrameTime = 0.3333;     // --dt: the window's frame-time clamp
 }  // namespace RunnerLimits
 
+// A bound as the messages print it: "3600", "0.0001", "1000000".
+std::string BoundText(double value);
+
 // Parses a whole script. Blank lines and '#' comments are skipped.
 // Throws ScriptError naming the line for an unknown verb, a malformed argument list or a value out of bounds.
 std::vector<ScriptCommand> ParseRunnerScript(const std::string& source);

@@ -48,15 +48,9 @@ bool ParseSize(const std::string& text, int& width, int& height) {
   return true;
 }
 
-std::string Bound(double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.10g", value);
-  return text;
-}
-
 // A finite number from min to max (CLI11's own ranges let "nan" through).
 CLI::Validator FiniteRange(double min, double max, const char* unit) {
-  const std::string range = "from " + Bound(min) + " to " + Bound(max) + unit;
+  const std::string range = "from " + tako::BoundText(min) + " to " + tako::BoundText(max) + unit;
   return CLI::Validator(
       [min, max, range](std::string& text) {
         double value = 0;
@@ -95,7 +89,7 @@ int main(int argc, char** argv) {
   app.add_flag("--demo", demo, "Play the shipped levels by their stored solutions and print the progress");
   app.add_option("--content", runtime.contentDir, "Content folder (default: found next to the program)");
   auto* sceneOption = app.add_option("--scene", run.scene, "First scene, by name");
-  app.add_option("--build-index", run.buildIndex, "First scene, by build index")->excludes(sceneOption)->check(CLI::NonNegativeNumber);
+  app.add_option("--build-index", run.buildIndex, "First scene, by build index")->excludes(sceneOption)->check(CLI::Range(0, std::numeric_limits<int>::max()));
   app.add_option("--frames", run.frames, "Frames to run (without a script; with one: extra frames after it)")
       ->check(CLI::Range(0, tako::RunnerLimits::MaxFrames));
   app.add_option("--dt", run.dt, "Headless frame time in seconds (default 1/60)")
