@@ -225,6 +225,33 @@ TEST_F(SliderTest, TheSameDragTurnsTheViewAlikeAtAnyFrameRate) {
     }
 }
 
+TEST_F(SliderTest, AReleaseKeepsTheDragsSpeedUnlessThePointerRestedFirst) {
+    constexpr double dt = Slider::ReferenceFrameTime;
+    struct Case {
+        const char* name;
+        int restFrames;  // steps of zero between the drag and the release
+        float speed;
+    };
+    // 0.5 degrees a frame times 2.05, slowed by 1/60 each frame from the last step that moved; a rest of up to
+    // 0.1 s is a pause between a slow pointer's events.
+    const Case cases[] = {{"released while dragging", 0, -1.025f + 1.0f / 60.0f},
+                          {"after a pause of 0.083 s", 4, -1.025f + 5.0f / 60.0f},
+                          {"after a rest of 0.15 s", 9, 0.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine::Instance().Reset();
+        BuildFrame({.orthographicSize = kSize40Wide, .startAngle = 45.0f});
+        Frames(1, dt);
+        _slider->OnSwipeEnter(*_input);
+        SwipeSteps(12, -0.5f, dt);
+        const float atRest = _slider->ViewAngle();
+        SwipeSteps(c.restFrames, 0.0f, dt);
+        EXPECT_NEAR(_slider->ViewAngle(), atRest, 1e-4f) << "a still pointer holds the view";
+        _slider->OnSwipeRelease(*_input);
+        EXPECT_NEAR(_slider->AngularSpeed(), c.speed, 1e-4f);
+    }
+}
+
 TEST_F(SliderTest, ATapStopsTheInertiaAtOnce) {
     BuildFrame({.orthographicSize = kSize40Wide, .startAngle = 45.0f});
     Frames(1);
