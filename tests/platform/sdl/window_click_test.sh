@@ -119,7 +119,7 @@ for fps in 30 144; do
   xdotool mousemove --window "$window" 600 300
   sleep 0.3
   drag 40 340 100 0.02
-  sleep 2
+  sleep 1.5
   f12 "$work/data-$fps" slow-$fps
   slow[$fps]=$(worlds slow-$fps)
   case "${slow[$fps]}" in
@@ -128,12 +128,12 @@ for fps in 30 144; do
   esac
 
   drag 40 560 25 0.02
-  sleep 2
+  sleep 1.5
   f12 "$work/data-$fps" in-$fps
   [ "$(worlds in-$fps)" = "$all_inside" ] || fail "$fps fps: a fast drag to the right did not turn fully in: $(worlds in-$fps)"
 
   drag 600 40 60 0.02
-  sleep 1.5
+  sleep 0.5
   drag 600 40 60 0.02
   sleep 2
   f12 "$work/data-$fps" out-$fps
