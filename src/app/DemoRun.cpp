@@ -43,6 +43,8 @@ int RunDemo(const RunnerOptions& base) {
     options.screenshotFrame = static_cast<int>(2.0 / options.dt);
     // And once the first turn of the view has settled: both worlds side by side.
     options.turnScreenshotPath = (shots / ("demo-" + scene + "-turned.png")).string();
+    // One trace for the whole demo, level after level.
+    options.appendTrace = &scene != &levels.front().first;
     HeadlessRunner runner(options);
     int status = runner.Run();
     std::cout << "[demo] " << scene << ": " << (status == RunnerOk ? "completed" : "FAILED") << " ("

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -59,9 +60,16 @@ Key KeyArg(const ScriptCommand& c, const std::string& name) {
   return *key;
 }
 
+// A level counts as idle once the idle fact has held on every frame for this long (and on two frames at least):
+// a walk's end, the hand-over to the other character and the next queued step are a frame or two apart.
+constexpr double IdleSettleSeconds = 0.1;
+
 // Checks what parsing alone cannot: fact names, which game modules register at start.
 void ValidateFacts(const std::vector<ScriptCommand>& commands) {
   for (const auto& c : commands) {
+    if (IsWaitIdle(c) && RunnerFacts::Find("idle") == nullptr) {
+      throw ScriptError(c.line, "wait idle needs the game's 'idle' fact, which this run does not have");
+    }
     if (c.kind == Kind::Expect && RunnerFacts::Find(c.args[0]) == nullptr) {
       std::string known;
       for (const auto& name : RunnerFacts::Names()) known += (known.empty() ? "" : ", ") + name;
@@ -73,7 +81,7 @@ void ValidateFacts(const std::vector<ScriptCommand>& commands) {
 }  // namespace
 
 HeadlessRunner::HeadlessRunner(RunnerOptions options) : _options(std::move(options)) {
-  if (!_options.tracePath.empty()) _trace = RunnerTrace(_options.tracePath);
+  if (!_options.tracePath.empty()) _trace = RunnerTrace(_options.tracePath, _options.appendTrace);
   _logToken = Log::AddListener([this](const LogEntry& entry) { TraceLog(entry); });
 }
 
@@ -95,7 +103,14 @@ void HeadlessRunner::TraceScene() {
                {{"name", active.Name}, {"buildIndex", static_cast<long long>(active.BuildIndex)}});
 }
 
+bool HeadlessRunner::TraceUsable() const {
+  if (_trace.Error().empty()) return true;
+  std::cerr << "tako: " << _trace.Error() << '\n';
+  return false;
+}
+
 int HeadlessRunner::Run() {
+  if (!TraceUsable()) return RunnerBadInput;
   std::vector<ScriptCommand> commands;
   try {
     if (!_options.scriptPath.empty()) {
@@ -143,6 +158,7 @@ int HeadlessRunner::Run() {
 }
 
 int HeadlessRunner::RunCommands(const std::vector<ScriptCommand>& commands) {
+  if (!TraceUsable()) return RunnerBadInput;
   try {
     ValidateFacts(commands);
     for (const auto& command : commands) {
@@ -176,6 +192,41 @@ void HeadlessRunner::WaitSeconds(double seconds) {
   do {
     Frames(1);
   } while (Time::NowDouble() < end && !Engine::Instance().HasQuit());
+}
+
+void HeadlessRunner::WaitIdle(const ScriptCommand& c) {
+  const RunnerFacts::Check& idle = *RunnerFacts::Find("idle");
+  const std::vector<std::string> args{"true"};
+  const double limit = IdleLimit(c);
+  const double start = Time::NowDouble();
+  double restingSince = -1.0;
+  int restingFrames = 0;
+  FactResult state;
+  while (!Engine::Instance().HasQuit()) {
+    const double frameStart = Time::NowDouble();
+    Frames(1);
+    state = idle(args, FactContext{_log});
+    if (!state.ok) {
+      restingFrames = 0;
+    } else if (restingFrames++ == 0) {
+      restingSince = frameStart;
+    }
+    const double now = Time::NowDouble();
+    if (restingFrames >= 2 && now - restingSince >= IdleSettleSeconds - 1e-9) return;
+    if (now - start >= limit - 1e-9) break;
+  }
+  if (Engine::Instance().HasQuit()) return;
+  char seconds[32];
+  std::snprintf(seconds, sizeof seconds, "%g", limit);
+  Fail(c, std::string("not idle after ") + seconds + " s: " + (state.ok ? "it came to rest only just now" : state.message));
+}
+
+void HeadlessRunner::Fail(const ScriptCommand& c, const std::string& detail) {
+  ++_failed;
+  std::string line = c.text.substr(c.text.find_first_not_of(" \t"));
+  std::cerr << "tako: line " << c.line << ": expectation failed: " << line << " (" << detail << ")\n";
+  _trace.Write(Time::FrameCount(), Time::NowDouble(), "expect_failed",
+               {{"line", static_cast<long long>(c.line)}, {"expect", line}, {"detail", detail}});
 }
 
 void HeadlessRunner::Press(double x, double y, PointerButton button) {
@@ -231,7 +282,13 @@ void HeadlessRunner::Swipe(double dx, double dy, double seconds, double fromX, d
 void HeadlessRunner::Execute(const ScriptCommand& c) {
   const auto& a = c.args;
   switch (c.kind) {
-    case Kind::Wait: WaitSeconds(ArgNumber(c, 0)); break;
+    case Kind::Wait:
+      if (IsWaitIdle(c)) {
+        WaitIdle(c);
+      } else {
+        WaitSeconds(ArgNumber(c, 0));
+      }
+      break;
     case Kind::Frames: Frames(ArgInt(c, 0)); break;
     case Kind::Tap: {
       if (a[0] == "node") {
@@ -345,15 +402,15 @@ void HeadlessRunner::Expect(const ScriptCommand& c) {
   } catch (const std::logic_error& e) {
     throw ScriptError(c.line, std::string(e.what()) + "; usage: " + RunnerFacts::Usage(c.args[0]));
   }
-  std::string expectation = c.text.substr(c.text.find_first_not_of(" \t"));
-  if (result.ok) {
-    ++_met;
-  } else {
-    ++_failed;
-    std::cerr << "tako: line " << c.line << ": expectation failed: " << expectation << " (" << result.message << ")\n";
+  if (!result.ok) {
+    Fail(c, result.message);
+    return;
   }
-  _trace.Write(Time::FrameCount(), Time::NowDouble(), result.ok ? "expect_met" : "expect_failed",
-               {{"line", static_cast<long long>(c.line)}, {"expect", expectation}, {"detail", result.message}});
+  ++_met;
+  _trace.Write(Time::FrameCount(), Time::NowDouble(), "expect_met",
+               {{"line", static_cast<long long>(c.line)},
+                {"expect", c.text.substr(c.text.find_first_not_of(" \t"))},
+                {"detail", result.message}});
 }
 
 void HeadlessRunner::Dump(const ScriptCommand& c) {

@@ -20,6 +20,7 @@ struct RunnerOptions {
   int screenHeight = 720;
   std::string scriptPath;
   std::string tracePath;
+  bool appendTrace = false;   // go on after what the trace file holds (the demo's later levels)
   std::uint64_t seed = 0;
   bool touchInput = false;    // taps and swipes as touches (phones) instead of the mouse
   std::string screenshotPath;       // a PNG of frame screenshotFrame, whatever the script does then
@@ -53,8 +54,12 @@ class HeadlessRunner {
   int MetExpectations() const { return _met; }
 
  private:
+  // False, with the message on standard error, when the trace file could not be opened.
+  bool TraceUsable() const;
   void Frames(int count);
   void WaitSeconds(double seconds);
+  void WaitIdle(const ScriptCommand& command);
+  void Fail(const ScriptCommand& command, const std::string& detail);
   void Execute(const ScriptCommand& command);
   void Tap(double x, double y);
   void Swipe(double dx, double dy, double seconds, double fromX, double fromY);

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -29,6 +30,15 @@ double Number(const std::string& text) {
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) {
     throw std::invalid_argument("'" + text + "' is not a number");
+  }
+  return value;
+}
+
+int Count(const std::string& text) {
+  int value = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size() || value < 0) {
+    throw std::invalid_argument("'" + text + "' is not a count from 0 to " + std::to_string(std::numeric_limits<int>::max()));
   }
   return value;
 }
@@ -91,6 +101,7 @@ void RegisterBuiltIns(std::map<std::string, Fact>& table) {
                      }};
   table["sound"] = {"expect sound CLIP [TIMES]", [](const std::vector<std::string>& args, const FactContext&) {
                       if (args.empty() || args.size() > 2) throw std::invalid_argument("wrong argument count");
+                      const int times = args.size() == 2 ? Count(args[1]) : -1;
                       SilentAudioBackend* silent = AudioSystem::Instance().Silent();
                       if (silent == nullptr) return FactResult::Fail("sounds are only recorded by the silent device");
                       int started = 0;
@@ -98,7 +109,7 @@ void RegisterBuiltIns(std::map<std::string, Fact>& table) {
                         bool start = entry.event == AudioEvent::Play || entry.event == AudioEvent::OneShot;
                         if (start && entry.clip == args[0]) ++started;
                       }
-                      bool ok = args.size() == 2 ? started == static_cast<int>(Number(args[1])) : started > 0;
+                      bool ok = times >= 0 ? started == times : started > 0;
                       return ok ? FactResult::Pass(std::to_string(started) + " times")
                                 : FactResult::Fail("'" + args[0] + "' started " + std::to_string(started) + " times");
                     }};
@@ -108,6 +119,7 @@ void RegisterBuiltIns(std::map<std::string, Fact>& table) {
                          Vec3 wanted{static_cast<float>(Number(args[1])), static_cast<float>(Number(args[2])),
                                      static_cast<float>(Number(args[3]))};
                          double tolerance = args.size() == 5 ? Number(args[4]) : 1e-3;
+                         if (tolerance < 0) throw std::invalid_argument("the tolerance must be 0 or more");
                          SceneObject* object = FindObjectAnyState(args[0]);
                          if (object == nullptr) return FactResult::Fail("no object at '" + args[0] + "'");
                          Vec3 at = object->GetTransform().Position();

@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <limits>
 #include <sstream>
 #include <unordered_map>
 
@@ -22,7 +24,7 @@ struct VerbRule {
 
 const std::unordered_map<std::string, VerbRule>& Verbs() {
   static const std::unordered_map<std::string, VerbRule> verbs = {
-      {"wait", {Kind::Wait, 1, 1}},     {"frames", {Kind::Frames, 1, 1}},
+      {"wait", {Kind::Wait, 1, 2}},     {"frames", {Kind::Frames, 1, 1}},
       {"tap", {Kind::Tap, 2, 2}},       {"down", {Kind::Down, 3, 3}},
       {"move", {Kind::Move, 3, 3}},     {"up", {Kind::Up, 3, 3}},
       {"cancel", {Kind::Cancel, 1, 1}}, {"swipe", {Kind::Swipe, 3, 6}},
@@ -65,52 +67,95 @@ std::vector<std::string> Tokenise(const std::string& line, int lineNo) {
   return tokens;
 }
 
-void CheckShape(const ScriptCommand& c, const std::string& verb) {
+// A whole number; one beyond the range of long long reads as that range's end, for the bound checks to name.
+long long WholeNumber(const ScriptCommand& c, std::size_t index) {
+  if (index >= c.args.size()) throw ScriptError(c.line, "missing argument " + std::to_string(index + 1));
+  const std::string& s = c.args[index];
+  long long value = 0;
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
+  if (end != s.data() + s.size() || (ec != std::errc() && ec != std::errc::result_out_of_range)) {
+    throw ScriptError(c.line, "'" + s + "' is not a whole number");
+  }
+  if (ec == std::errc::result_out_of_range) {
+    value = s[0] == '-' ? std::numeric_limits<long long>::min() : std::numeric_limits<long long>::max();
+  }
+  return value;
+}
+
+// The argument as a number within [min, max] (above min, when `aboveMin`), or an error with the bounds.
+double Ranged(const ScriptCommand& c, std::size_t index, const char* what, double min, double max, const char* unit,
+              bool aboveMin = false) {
+  const double value = ArgNumber(c, index);
+  if ((aboveMin ? value > min : value >= min) && value <= max) return value;
+  const std::string range = aboveMin ? "above " + BoundText(min) + " and at most " + BoundText(max) : "from " + BoundText(min) + " to " + BoundText(max);
+  throw ScriptError(c.line, std::string(what) + " must be " + range + unit + ", got '" + c.args[index] + "'");
+}
+
+long long RangedWhole(const ScriptCommand& c, std::size_t index, const char* what, long long min, long long max) {
+  const long long value = WholeNumber(c, index);
+  if (value >= min && value <= max) return value;
+  throw ScriptError(c.line, std::string(what) + " must be a whole number from " + std::to_string(min) + " to " +
+                                std::to_string(max) + ", got '" + c.args[index] + "'");
+}
+
+void Pixels(const ScriptCommand& c, std::size_t index, const char* what) {
+  Ranged(c, index, what, -RunnerLimits::MaxPixels, RunnerLimits::MaxPixels, " pixels");
+}
+
+void Finger(const ScriptCommand& c) { RangedWhole(c, 0, "the finger", 0, RunnerLimits::MaxFinger); }
+
+void CheckShape(const ScriptCommand& c) {
   const auto& a = c.args;
   auto fail = [&](const std::string& usage) { throw ScriptError(c.line, "expected '" + usage + "'"); };
   switch (c.kind) {
     case Kind::Wait:
-      if (ArgNumber(c, 0) < 0) throw ScriptError(c.line, "wait needs a time of 0 or more seconds");
+      if (a[0] == "idle") {
+        if (a.size() == 2) IdleLimit(c);
+      } else if (a.size() != 1) {
+        fail("wait SECONDS | wait idle [LIMIT]");
+      } else {
+        Ranged(c, 0, "the wait", 0, RunnerLimits::MaxWaitSeconds, " seconds");
+      }
       break;
     case Kind::Frames:
-      if (ArgInt(c, 0) < 0) throw ScriptError(c.line, "frames needs a count of 0 or more");
+      RangedWhole(c, 0, "the frame count", 0, RunnerLimits::MaxFrames);
       break;
     case Kind::Tap:
       if (a[0] != "node") {
-        ArgNumber(c, 0);
-        ArgNumber(c, 1);
+        Pixels(c, 0, "the tap's x");
+        Pixels(c, 1, "the tap's y");
       }
       break;
     case Kind::Down:
     case Kind::Move:
     case Kind::Up:
-      ArgInt(c, 0);
-      ArgNumber(c, 1);
-      ArgNumber(c, 2);
+      Finger(c);
+      Pixels(c, 1, "x");
+      Pixels(c, 2, "y");
       break;
     case Kind::Cancel:
-      ArgInt(c, 0);
+      Finger(c);
       break;
     case Kind::Swipe:
-      ArgNumber(c, 0);
-      ArgNumber(c, 1);
-      if (ArgNumber(c, 2) <= 0) throw ScriptError(c.line, "swipe needs a duration above 0 seconds");
       if (a.size() != 3 && !(a.size() == 6 && a[3] == "from")) fail("swipe DX DY SECONDS [from X Y]");
+      Pixels(c, 0, "the swipe's DX");
+      Pixels(c, 1, "the swipe's DY");
+      Ranged(c, 2, "the swipe's duration", 0, RunnerLimits::MaxSwipeSeconds, " seconds", true);
       if (a.size() == 6) {
-        ArgNumber(c, 4);
-        ArgNumber(c, 5);
+        Pixels(c, 4, "the swipe's start x");
+        Pixels(c, 5, "the swipe's start y");
       }
       break;
     case Kind::Mouse:
       if (a[0] == "move" || a[0] == "click") {
         if (a.size() != 3) fail("mouse " + a[0] + " X Y");
-        ArgNumber(c, 1);
-        ArgNumber(c, 2);
+        Pixels(c, 1, "x");
+        Pixels(c, 2, "y");
       } else if (a[0] == "down" || a[0] == "up") {
         if (a.size() > 2 || (a.size() == 2 && a[1] != "left" && a[1] != "right")) fail("mouse " + a[0] + " [left|right]");
       } else if (a[0] == "wheel") {
         if (a.size() != 2) fail("mouse wheel NOTCHES");
-        ArgNumber(c, 1);
+        Ranged(c, 1, "the wheel's notches", -RunnerLimits::MaxNotches, RunnerLimits::MaxNotches, "");
       } else {
         fail("mouse move|down|up|click|wheel ...");
       }
@@ -121,7 +166,6 @@ void CheckShape(const ScriptCommand& c, const std::string& verb) {
     default:
       break;
   }
-  (void)verb;
 }
 
 }  // namespace
@@ -150,7 +194,7 @@ std::vector<ScriptCommand> ParseRunnerScript(const std::string& source) {
                                          : std::string()) +
                                     " arguments, got " + std::to_string(c.args.size()));
     }
-    CheckShape(c, tokens[0]);
+    CheckShape(c);
     commands.push_back(std::move(c));
   }
   return commands;
@@ -161,19 +205,18 @@ double ArgNumber(const ScriptCommand& c, std::size_t index) {
   const std::string& s = c.args[index];
   double value = 0;
   auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
-  if (ec != std::errc() || end != s.data() + s.size() || !std::isfinite(value)) {
+  if (end != s.data() + s.size() || (ec != std::errc() && ec != std::errc::result_out_of_range)) {
     throw ScriptError(c.line, "'" + s + "' is not a number");
+  }
+  if (ec == std::errc::result_out_of_range || !std::isfinite(value)) {
+    throw ScriptError(c.line, "'" + s + "' is not a finite number");
   }
   return value;
 }
 
 int ArgInt(const ScriptCommand& c, std::size_t index) {
-  if (index >= c.args.size()) throw ScriptError(c.line, "missing argument " + std::to_string(index + 1));
-  const std::string& s = c.args[index];
-  int value = 0;
-  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
-  if (ec != std::errc() || end != s.data() + s.size()) throw ScriptError(c.line, "'" + s + "' is not a whole number");
-  return value;
+  return static_cast<int>(
+      RangedWhole(c, index, "the number", std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 bool ArgBool(const ScriptCommand& c, std::size_t index) {
@@ -182,6 +225,19 @@ bool ArgBool(const ScriptCommand& c, std::size_t index) {
   if (s == "true" || s == "1" || s == "on") return true;
   if (s == "false" || s == "0" || s == "off") return false;
   throw ScriptError(c.line, "'" + s + "' is not true or false");
+}
+
+std::string BoundText(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.10g", value);
+  return text;
+}
+
+bool IsWaitIdle(const ScriptCommand& c) { return c.kind == Kind::Wait && !c.args.empty() && c.args[0] == "idle"; }
+
+double IdleLimit(const ScriptCommand& c) {
+  if (c.args.size() < 2) return RunnerLimits::IdleLimitSeconds;
+  return Ranged(c, 1, "the wait idle limit", 0, RunnerLimits::MaxWaitSeconds, " seconds", true);
 }
 
 }  // namespace tako

@@ -11,7 +11,7 @@ namespace tako {
 // Quoted arguments ("two words") stay one argument, without the quotes.
 struct ScriptCommand {
   enum class Kind {
-    Wait,       // wait SECONDS
+    Wait,       // wait SECONDS | wait idle [LIMIT]
     Frames,     // frames N
     Tap,        // tap X Y | tap node PATH
     Down,       // down FINGER X Y
@@ -40,13 +40,34 @@ struct ScriptError : std::runtime_error {
   int line;
 };
 
+// The bounds of script and command-line values. A value outside them (or not finite) is refused with its line
+// and the bound: a run must end, and a value must survive its conversion to the engine's types.
+namespace RunnerLimits {
+inline constexpr double MaxWaitSeconds = 3600;     // wait SECONDS, wait idle LIMIT
+inline constexpr double IdleLimitSeconds = 30;     // wait idle without a LIMIT
+inline constexpr double MaxSwipeSeconds = 60;      // swipe ... SECONDS
+inline constexpr int MaxFrames = 1'000'000;        // frames N, --frames
+inline constexpr double MaxPixels = 100'000;       // positions and drags, either sign
+inline constexpr int MaxFinger = 9;                // down/move/up/cancel FINGER: ten fingers
+inline constexpr double MaxNotches = 100;          // mouse wheel NOTCHES, either sign
+inline constexpr double MinFrameTime = 0.0001;     // --dt
+inline constexpr double MaxFrameTime = 0.3333;     // --dt: the window's frame-time clamp
+}  // namespace RunnerLimits
+
+// A bound as the messages print it: "3600", "0.0001", "1000000".
+std::string BoundText(double value);
+
 // Parses a whole script. Blank lines and '#' comments are skipped.
-// Throws ScriptError naming the line for an unknown verb or a malformed argument list.
+// Throws ScriptError naming the line for an unknown verb, a malformed argument list or a value out of bounds.
 std::vector<ScriptCommand> ParseRunnerScript(const std::string& source);
 
-// Argument helpers that report the command's line on failure.
+// Argument helpers that report the command's line on failure. Numbers must be finite.
 double ArgNumber(const ScriptCommand& c, std::size_t index);
 int ArgInt(const ScriptCommand& c, std::size_t index);
 bool ArgBool(const ScriptCommand& c, std::size_t index);
+
+// True for `wait idle [LIMIT]`; its limit in seconds of game time.
+bool IsWaitIdle(const ScriptCommand& c);
+double IdleLimit(const ScriptCommand& c);
 
 }  // namespace tako

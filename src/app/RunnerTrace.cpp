@@ -1,12 +1,20 @@
 #include "app/RunnerTrace.h"
 
 #include <nlohmann/json.hpp>
-#include <stdexcept>
+
+#include <cerrno>
+#include <cstring>
 
 namespace tako {
 
-RunnerTrace::RunnerTrace(const std::string& path) : _out(std::make_unique<std::ofstream>(path, std::ios::trunc)) {
-  if (!*_out) throw std::runtime_error("cannot open trace file '" + path + "'");
+RunnerTrace::RunnerTrace(const std::string& path, bool append) {
+  errno = 0;
+  auto out = std::make_unique<std::ofstream>(path, append ? std::ios::app : std::ios::trunc);
+  if (*out) {
+    _out = std::move(out);
+  } else {
+    _error = "--trace: cannot write the trace file '" + path + "'" + (errno != 0 ? std::string(": ") + std::strerror(errno) : "");
+  }
 }
 
 namespace {

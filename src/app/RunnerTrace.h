@@ -17,15 +17,19 @@ class RunnerTrace {
   using Fields = std::initializer_list<std::pair<const char*, Value>>;
 
   RunnerTrace() = default;
-  explicit RunnerTrace(const std::string& path);  // throws std::runtime_error when the file cannot be opened
+  // Opens the file, emptied or (with `append`) to go on after what it holds; when it cannot be opened the trace
+  // stays silent and Error() says why.
+  explicit RunnerTrace(const std::string& path, bool append = false);
 
   bool IsOpen() const { return _out != nullptr; }
+  const std::string& Error() const { return _error; }
   void Write(int frame, double time, const char* type, Fields fields);
   // Writes an already serialised JSON value under "data" (used for dumps).
   void WriteRaw(int frame, double time, const char* type, const std::string& jsonData);
 
  private:
   std::unique_ptr<std::ofstream> _out;
+  std::string _error;
 };
 
 }  // namespace tako

@@ -2,8 +2,12 @@
 
 #include <CLI/CLI.hpp>
 
+#include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -11,6 +15,9 @@
 #include "app/DemoRun.h"
 #include "app/HeadlessRunner.h"
 #include "app/PlatformRuntime.h"
+#include "app/RunnerScript.h"
+#include "app/RunnerTrace.h"
+#include "platform/services/AppControl.h"
 #if TAKO_HAS_WINDOW
 #include "platform/sdl/OffscreenRenderContext.h"
 #include "platform/sdl/SdlDesktop.h"
@@ -18,7 +25,10 @@
 
 namespace {
 
-// "1280x720" → width and height (1 to 5 digits each, no leading zero); false for anything else.
+// The largest screen or window side: what a GL framebuffer can be on common drivers.
+constexpr int MaxScreenSide = 16384;
+
+// "1280x720" → width and height (1 to MaxScreenSide each, no leading zero); false for anything else.
 bool ParseSize(const std::string& text, int& width, int& height) {
   const auto x = text.find('x');
   if (x == std::string::npos) return false;
@@ -28,7 +38,7 @@ bool ParseSize(const std::string& text, int& width, int& height) {
       if (c < '0' || c > '9') return false;
     }
     out = std::stoi(digits);
-    return true;
+    return out <= MaxScreenSide;
   };
   int w = 0;
   int h = 0;
@@ -36,6 +46,20 @@ bool ParseSize(const std::string& text, int& width, int& height) {
   width = w;
   height = h;
   return true;
+}
+
+// A finite number from min to max (CLI11's own ranges let "nan" through).
+CLI::Validator FiniteRange(double min, double max, const char* unit) {
+  const std::string range = "from " + tako::BoundText(min) + " to " + tako::BoundText(max) + unit;
+  return CLI::Validator(
+      [min, max, range](std::string& text) {
+        double value = 0;
+        auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+        const bool ok = ec == std::errc() && end == text.data() + text.size() && std::isfinite(value) && value >= min &&
+                        value <= max;
+        return ok ? std::string() : "takes a number " + range + ", got '" + text + "'";
+      },
+      "NUMBER " + range);
 }
 
 // A display to open a window on, or SDL's offscreen driver asked for.
@@ -65,14 +89,17 @@ int main(int argc, char** argv) {
   app.add_flag("--demo", demo, "Play the shipped levels by their stored solutions and print the progress");
   app.add_option("--content", runtime.contentDir, "Content folder (default: found next to the program)");
   auto* sceneOption = app.add_option("--scene", run.scene, "First scene, by name");
-  app.add_option("--build-index", run.buildIndex, "First scene, by build index")->excludes(sceneOption)->check(CLI::NonNegativeNumber);
-  app.add_option("--frames", run.frames, "Frames to run (without a script; with one: extra frames after it)")->check(CLI::NonNegativeNumber);
-  app.add_option("--dt", run.dt, "Headless frame time in seconds (default 1/60)")->check(CLI::Range(0.0001, 0.3333));
+  app.add_option("--build-index", run.buildIndex, "First scene, by build index")->excludes(sceneOption)->check(CLI::Range(0, std::numeric_limits<int>::max()));
+  app.add_option("--frames", run.frames, "Frames to run (without a script; with one: extra frames after it)")
+      ->check(CLI::Range(0, tako::RunnerLimits::MaxFrames));
+  app.add_option("--dt", run.dt, "Headless frame time in seconds (default 1/60)")
+      ->check(FiniteRange(tako::RunnerLimits::MinFrameTime, tako::RunnerLimits::MaxFrameTime, " seconds"));
   app.add_option("--screen", screen, "Headless screen size WxH (default 1280x720)");
   app.add_option("--data-dir", runtime.dataDir, "Persistent data directory (default: the per-user data directory)");
   app.add_option("--script", run.scriptPath, "Input script (see docs/runner.md)")->check(CLI::ExistingFile);
   app.add_option("--trace", run.tracePath, "Write a JSON-lines trace to this file");
-  app.add_option("--seed", run.seed, "Seed of the game's random numbers (default 0)");
+  std::string seed;
+  app.add_option("--seed", seed, "Seed of the game's random numbers, 0 to 18446744073709551615 (default 0)");
   app.add_option("--platform", runtime.platformKind, "Platform kind to behave as: Desktop, Android, IOS")
       ->check(CLI::IsMember({"Desktop", "Android", "IOS", "Web", "Editor"}, CLI::ignore_case));
   app.add_option("--language", runtime.language, "Language instead of the device locale (e.g. English, ChineseSimplified)");
@@ -88,11 +115,16 @@ int main(int argc, char** argv) {
   app.add_flag("--fullscreen", fullscreen, "Fill the screen")->excludes(windowedOption);
   auto* screenshotOption =
       app.add_option("--screenshot", screenshot, "Write this PNG of the frame given by --at-frame (window mode: then quit; headless: needs --render offscreen)");
-  app.add_option("--at-frame", atFrame, "Frame of --screenshot (default 1)")->needs(screenshotOption)->check(CLI::PositiveNumber);
+  app.add_option("--at-frame", atFrame, "Frame of --screenshot (default 1)")
+      ->needs(screenshotOption)
+      ->check(CLI::Range(1, tako::RunnerLimits::MaxFrames));
   app.add_option("--render", render, "Headless runs: 'offscreen' draws screenshots with the GL renderer (no display needed)")
       ->check(CLI::IsMember({"none", "offscreen"}));
   app.add_flag("--show-presses", showPresses, "Window mode: mark the last press on screen");
   app.add_flag("--no-vsync", noVsync, "Window mode: do not wait for the display's refresh");
+  int fps = 0;
+  app.add_option("--fps", fps, "Window mode: hold the frame rate at most at this (default: the display's, or 60 without vsync)")
+      ->check(CLI::Range(1, 1000));
 
   try {
     app.parse(argc, argv);
@@ -100,8 +132,24 @@ int main(int argc, char** argv) {
     return app.exit(e) == 0 ? 0 : tako::RunnerBadInput;
   }
   if (!ParseSize(screen, run.screenWidth, run.screenHeight)) {
-    std::cerr << "tako: --screen takes WIDTHxHEIGHT, such as 1280x720\n";
+    std::cerr << "tako: --screen takes WIDTHxHEIGHT, 1 to " << MaxScreenSide << " each, such as 1280x720\n";
     return tako::RunnerBadInput;
+  }
+  if (!seed.empty()) {
+    auto [end, ec] = std::from_chars(seed.data(), seed.data() + seed.size(), run.seed);
+    if (ec != std::errc() || end != seed.data() + seed.size()) {
+      std::cerr << "tako: --seed takes a whole number from 0 to " << std::numeric_limits<std::uint64_t>::max()
+                << ", got '" << seed << "'\n";
+      return tako::RunnerBadInput;
+    }
+  }
+  if (!run.tracePath.empty()) {
+    // The window, the demo and the runner all write it: it must be writable before anything starts.
+    const tako::RunnerTrace trace(run.tracePath);
+    if (!trace.Error().empty()) {
+      std::cerr << "tako: " << trace.Error() << '\n';
+      return tako::RunnerBadInput;
+    }
   }
   // Phones read touches; every other kind reads the mouse.
   std::string kind = runtime.platformKind;
@@ -125,9 +173,10 @@ int main(int argc, char** argv) {
       desktop.scene = run.scene;
       desktop.buildIndex = run.buildIndex;
       if (!windowed.empty() && !ParseSize(windowed, desktop.width, desktop.height)) {
-        std::cerr << "tako: --windowed takes WIDTHxHEIGHT, such as 1280x720\n";
+        std::cerr << "tako: --windowed takes WIDTHxHEIGHT, 1 to " << MaxScreenSide << " each, such as 1280x720\n";
         return tako::RunnerBadInput;
       }
+      if (fps > 0) tako::AppControl::SetTargetFrameRate(fps);
       desktop.fullscreen = fullscreen;
       desktop.vsync = !noVsync;
       desktop.screenshotPath = screenshot;
@@ -140,6 +189,7 @@ int main(int argc, char** argv) {
     std::cerr << "tako: no display; running headless (use --headless to say so)\n";
   }
 #else
+  (void)fps;
   (void)fullscreen;
   (void)showPresses;
   (void)noVsync;

@@ -82,6 +82,9 @@ void KeyboardInput::swipeHorizontal() {
     if (_currentRightMouseInput > _previousRightMouseInput) {
         onDeselectEnter();
         onSwipeEnter();
+        // The drag starts at the press: a jump of the pointer before it (a warp, or moves that came in the
+        // same frame as the press) is no part of the drag.
+        _previousPos = CurrentInputScreenPosition();
     }
     if (_currentRightMouseInput > 0.0f) {
         onSwiping(CurrentInputScreenPosition() - _previousPos);

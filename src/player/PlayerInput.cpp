@@ -237,6 +237,10 @@ float PlayerInput::AngularDisplacement(Vec2 deltaScreenPos) const {
     a.y = halfHeight;
     Vec2 b = a + deltaScreenPos;
     b.y = halfHeight;
+    if (b.x == a.x) {
+        // No sideways drag: exactly no turn (a view that tells steps of zero from motion needs it exact).
+        return 0.0f;
+    }
     const float s = Sign(b.x - a.x);
     const Vec3 sliderPosition = slider->GetTransform().Position();
     const Vec3 worldA = camera->ScreenToWorldPoint(Vec3(a, 0.0f)) - sliderPosition;

@@ -1,5 +1,6 @@
 #include "player/Slider.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -241,9 +242,17 @@ void Slider::SetTargetFromSnapDirection(Vec3 direction) {
     _targetRotation = Quat::Euler(0.0f, y, 0.0f);
 }
 
+float Slider::ReferenceFrames() {
+    const float dt = Time::Delta();
+    return dt > 0.0f ? dt / ReferenceFrameTime : 1.0f;
+}
+
 void Slider::SlerpToTargetRotation(Quat target, float lerpStep) {
     Transform& transform = GetTransform();
-    transform.SetLocalRotation(Slerp(transform.LocalRotation(), target, Time::Delta() * lerpStep));
+    // The share of the way that a reference frame eases (lerpStep × its time), compounded over this frame.
+    const float keep = 1.0f - lerpStep * ReferenceFrameTime;
+    const float share = keep > 0.0f ? 1.0f - std::pow(keep, ReferenceFrames()) : 1.0f;
+    transform.SetLocalRotation(Slerp(transform.LocalRotation(), target, share));
     MechanicManager* manager = _mechanicManager.Get();
     if (manager != nullptr) {
         _snapObservers.Notify([manager](ISnapObserver& o) { o.OnSnapping(*manager); });
@@ -268,7 +277,9 @@ void Slider::SlerpToTargetRotation(Quat target, float lerpStep) {
 
 void Slider::TurnFreely() {
     Transform& transform = GetTransform();
-    float y = transform.LocalEulerAngles().y + _angularSpeed;
+    // While swiped the view follows the drag; after the release it goes on with inertia.
+    float y = transform.LocalEulerAngles().y + (_isSwiping ? _dragTurn : _angularSpeed * ReferenceFrames());
+    _dragTurn = 0.0f;
     if (!_isCanWrapLeftToRight) {
         if (y < 100.0f) {
             y = 359.0f;
@@ -306,10 +317,24 @@ void Slider::OnSwipeEnter(PlayerInput& playerInput) {
         ArmRubberBand();
     }
     _isSwiping = true;
+    // The press holds the view; the drag's record starts here.
+    _angularSpeed = 0.0f;
+    _dragTurn = 0.0f;
+    _drag.Start(Time::NowDouble());
 }
 
 void Slider::OnSwiping(PlayerInput& playerInput) {
     if (!_canSwipe) {
+        return;
+    }
+    const float deltaAngle = playerInput.DeltaAngle();
+    const double now = Time::NowDouble();
+    const double sinceLastMove = now - _drag.LastTime();
+    if (deltaAngle == 0.0f) {
+        // A frame without pointer motion turns nothing; a pointer resting past the gap has stopped the drag.
+        if (sinceLastMove > DragEventGap) {
+            _angularSpeed = 0.0f;
+        }
         return;
     }
     const float angle = ViewAngle();
@@ -319,11 +344,51 @@ void Slider::OnSwiping(PlayerInput& playerInput) {
     } else if (!_isCanWrapLeftToRight) {
         gain = angle > 300.0f && angle < 330.0f ? 2.0f : 2.4f;
     }
-    _angularSpeed = gain * playerInput.DeltaAngle();
-    // Only the upper bound: a drag to the right (negative speed) is not limited.
-    if (_angularSpeed > _maxAngularSpeed) {
-        _angularSpeed = _maxAngularSpeed;
+    // The time this step's motion took: since the last step that moved, when the pointer's events come less often
+    // than the frames, else this frame.
+    const double dt = Time::Delta();
+    const double span = sinceLastMove <= DragEventGap ? std::max(sinceLastMove, dt) : dt;
+    const float frames = span > 0.0 ? static_cast<float>(span / ReferenceFrameTime) : 1.0f;
+    // Only the upper bound, on the speed over that time: a drag to the right (negative) is not limited.
+    const float turn = std::min(gain * deltaAngle, _maxAngularSpeed * frames);
+    _dragTurn += turn;
+    _drag.Add(now, turn);
+    _angularSpeed = _drag.Speed(turn / frames);
+}
+
+void Slider::DragRecord::Start(double time) {
+    _count = 0;
+    _total = 0.0;
+    Add(time, 0.0f);
+}
+
+void Slider::DragRecord::Add(double time, float turn) {
+    _total += turn;
+    _samples[_next] = Sample{time, _total};
+    _next = (_next + 1) % _samples.size();
+    _count = std::min(_count + 1, _samples.size());
+}
+
+double Slider::DragRecord::LastTime() const {
+    return _count > 0 ? _samples[(_next + _samples.size() - 1) % _samples.size()].time : -DragEventGap * 2.0;
+}
+
+float Slider::DragRecord::Speed(float lastStepSpeed) const {
+    const std::size_t capacity = _samples.size();
+    if (_count < 2) {
+        return lastStepSpeed;
     }
+    const Sample& last = _samples[(_next + capacity - 1) % capacity];
+    // Back to the newest sample a window before the last one, or the oldest kept.
+    const Sample* from = nullptr;
+    for (std::size_t i = 2; i <= _count; ++i) {
+        from = &_samples[(_next + capacity - i) % capacity];
+        if (last.time - from->time >= DragSpeedWindow) {
+            break;
+        }
+    }
+    const double time = last.time - from->time;
+    return time > 0.0 ? static_cast<float>((last.total - from->total) * ReferenceFrameTime / time) : lastStepSpeed;
 }
 
 void Slider::OnSwipeRelease(PlayerInput& playerInput) {
@@ -334,6 +399,11 @@ void Slider::OnSwipeRelease(PlayerInput& playerInput) {
     _isSwiping = false;
     _isSnap = true;
     _isObserverSnap = true;
+    // The view goes on at the drag's speed over its last tenth of a second, unless the pointer rested first.
+    if (Time::NowDouble() - _drag.LastTime() > DragEventGap) {
+        _angularSpeed = 0.0f;
+    }
+    _dragTurn = 0.0f;
     if (IsWalking()) {
         _angularSpeed = _minAngularSpeed;
     }
@@ -342,6 +412,13 @@ void Slider::OnSwipeRelease(PlayerInput& playerInput) {
 void Slider::OnNotifyTapStart(Vec3 pointerPosition) {
     (void)pointerPosition;
     _angularSpeed = 0.0f;
+}
+
+bool Slider::IsStill() const {
+    // Easing never quite arrives unless a release set `_isSnap`; within a hundredth of a degree is at rest.
+    constexpr float restingAngle = 0.01f;
+    return !_isSwiping && std::fabs(_angularSpeed) < _minAngularSpeed && !IsRubberBandSnapBack() && !_isObserverSnap &&
+           Angle(GetTransform().LocalRotation(), _targetRotation) < restingAngle;
 }
 
 // --- slider position ---

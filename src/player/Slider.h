@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -28,6 +30,14 @@ class PlayerInput;
 // with inertia and then eases to the nearest snap direction, telling its snap observers. While the character
 // walks a swipe is a rubber band that returns the view on release.
 //
+// Speeds are degrees per frame of 60 frames per second (ReferenceFrameTime), so that the same drag turns the view
+// alike at any frame rate (and as authored at 60): while swiped the view turns by each step's drag angle times the
+// gain; the speed that carries it on after the release is the drag's over its last DragSpeedWindow; the inertia's
+// turn, its decay and the easing scale with the frame time. A step's motion counts as taking the time since the
+// last step that moved (within DragEventGap: pointers whose events come less often than the frames), so
+// `_maxAngularSpeed`, which bounds only the turn toward positive angles (a drag to the left), is 1 degree per
+// reference frame, 60 degrees a second, however the events fall into frames.
+//
 // The visibility test, the swipe flags and the snap observer list are inline: the world model calls them
 // without linking this module's library.
 class Slider : public Component, public ISwippableObserver, public ITapObserver, public ISnapSubject {
@@ -36,6 +46,14 @@ class Slider : public Component, public ISwippableObserver, public ITapObserver,
 public:
     // The main camera's forward axis when the slider was created; one for the class.
     static inline Vec3 ViewDirection{0.0f, 0.0f, 1.0f};
+    // The frame time that the authored per-frame speeds and the easing rate are measured in.
+    static constexpr float ReferenceFrameTime = 1.0f / 60.0f;
+    // The longest pause between a dragging pointer's events that still counts as one motion (mice report at 125 Hz
+    // and more, remote and test pointers at 25 to 40 Hz, which frames round to up to two frame times); a longer
+    // rest stops the view.
+    static constexpr double DragEventGap = 0.1;
+    // The stretch of a drag whose speed the view keeps at the release.
+    static constexpr double DragSpeedWindow = 0.1;
 
     void Created() override;
     void Update() override;
@@ -89,6 +107,8 @@ public:
     }
 
     // --- state ---
+    // Not swiped, no inertia, no rubber band pending, and resting on its target with the snap observers told.
+    bool IsStill() const;
     bool IsSwiping() const { return _isSwiping; }
     void SetIsSwiping(bool isSwiping) { _isSwiping = isSwiping; }
     bool IsWarpLeftToRight() const { return _isCanWrapLeftToRight; }
@@ -141,6 +161,8 @@ private:
     void SetTargetFromSnapDirection(Vec3 direction);
     void SlerpToTargetRotation(Quat target, float lerpStep);
     void TurnFreely();
+    // This frame's time in reference frames (1 at 60 frames per second).
+    static float ReferenceFrames();
     bool IsWalking() const;
     Vec3 CameraForward() const;
 
@@ -181,6 +203,30 @@ private:
     Quat _targetRotation = Quat::Identity();
     float _angularSpeed = 0.0f;
     Ref<MechanicManager> _mechanicManager;
+
+    // The current swipe's drag: the total turn after each step that moved, with its game time.
+    class DragRecord {
+    public:
+        void Start(double time);
+        void Add(double time, float turn);
+        // The time of the last step that moved (or of the start).
+        double LastTime() const;
+        // Degrees per reference frame over the last DragSpeedWindow up to the last step (the whole drag when it is
+        // shorter); the last step's own speed when the drag has no time yet.
+        float Speed(float lastStepSpeed) const;
+
+    private:
+        struct Sample {
+            double time = 0.0;
+            double total = 0.0;
+        };
+        std::array<Sample, 64> _samples{};
+        std::size_t _count = 0;
+        std::size_t _next = 0;
+        double _total = 0.0;
+    };
+    DragRecord _drag;
+    float _dragTurn = 0.0f;  // this frame's turn by the drag, applied after all updates
 };
 
 }  // namespace tako

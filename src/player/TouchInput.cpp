@@ -2,8 +2,10 @@
 
 #include <cmath>
 
+#include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/services/System.h"
+#include "player/Slider.h"
 
 namespace tako {
 
@@ -69,7 +71,10 @@ void TouchInput::singleTap(const std::vector<Touch>& touches) {
         return;
     }
     const Touch& touch = touches[0];
-    if (touch.Phase == TouchPhase::Moved && std::fabs(touch.DeltaPosition.x) > _swipeSensitivity) {
+    // The sensitivity is pixels in a frame of 60 frames per second (300 pixels a second), whatever the rate.
+    const float dt = Time::Delta();
+    const float sensitivity = dt > 0.0f ? _swipeSensitivity * dt / Slider::ReferenceFrameTime : _swipeSensitivity;
+    if (touch.Phase == TouchPhase::Moved && std::fabs(touch.DeltaPosition.x) > sensitivity) {
         onSwipeEnter();
         onDeselectEnter();
         _executeMobileInput = MobileInput::SwipeHorizontal;

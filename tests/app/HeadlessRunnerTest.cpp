@@ -140,6 +140,8 @@ TEST_F(HeadlessRunnerTest, ExitCodesNameWhatWentWrong) {
       {"expect position Probe/Target x 0 0\n", RunnerBadInput, "usage: expect position"},
       {"tap node Missing\n", RunnerBadInput, "script line 1: no object at 'Missing' to tap"},
       {"key Sideways\n", RunnerBadInput, "unknown key 'Sideways'"},
+      {"expect sound Click 1e30\n", RunnerBadInput, "'1e30' is not a count from 0 to 2147483647"},
+      {"expect position Probe/Target 5 0 0 -1\n", RunnerBadInput, "the tolerance must be 0 or more"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(RunScript(c.script), c.status) << c.script;
@@ -157,6 +159,50 @@ TEST_F(HeadlessRunnerTest, GameModulesAddFacts) {
                         });
   EXPECT_EQ(RunScript("expect probe-count 1\n"), RunnerOk);
   EXPECT_EQ(RunScript("expect probe-count 2\n"), RunnerExpectationFailed);
+}
+
+TEST_F(HeadlessRunnerTest, AnUnwritableTraceIsABadCommandLine) {
+  RunnerOptions options;
+  options.scene = "RunnerScene";
+  options.tracePath = (_dir / "no-such-folder" / "trace.jsonl").string();
+  ::testing::internal::CaptureStderr();
+  HeadlessRunner runner(options);
+  EXPECT_EQ(runner.Run(), RunnerBadInput);
+  const std::string message = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(message.find("--trace: cannot write the trace file '" + options.tracePath + "': No such file or directory"),
+            std::string::npos)
+      << message;
+  EXPECT_EQ(Time::FrameCount(), 0);  // refused before the first scene started
+}
+
+// `wait idle` runs frames until the game's idle fact has held for a tenth of a second, and fails the run at its limit.
+TEST_F(HeadlessRunnerTest, WaitIdleRunsUntilTheLevelRestsOrItsLimit) {
+  const RunnerFacts::Check* gameIdle = RunnerFacts::Find("idle");
+  const RunnerFacts::Check saved = gameIdle != nullptr ? *gameIdle : RunnerFacts::Check();
+  const std::string savedUsage = RunnerFacts::Usage("idle");
+  // At rest on frames 10 and 11 (too short to count), then from frame 40 on.
+  RunnerFacts::Register("idle", "expect idle true|false", [](const std::vector<std::string>&, const FactContext&) {
+    const int frame = Time::FrameCount();
+    const bool idle = (frame >= 10 && frame < 12) || frame >= 40;
+    return idle ? FactResult::Pass("at rest") : FactResult::Fail("the probe moves");
+  });
+  RunnerOptions options;
+  options.frames = 0;
+  EXPECT_EQ(RunScript("wait idle\n", options), RunnerOk) << Trace();
+  // Frame 40 begins at 39/60 s; a tenth of a second later is the end of frame 45.
+  EXPECT_EQ(Time::FrameCount(), 45);
+
+  TearDown();
+  SetUp();
+  EXPECT_EQ(RunScript("frames 1\nwait idle 0.25\nexpect scene RunnerScene\n", options), RunnerExpectationFailed);
+  EXPECT_EQ(Time::FrameCount(), 16);  // one frame, then a quarter of a second: the run goes on after the failure
+  EXPECT_NE(Trace().find("\"type\":\"expect_failed\",\"line\":2,\"expect\":\"wait idle 0.25\","
+                         "\"detail\":\"not idle after 0.25 s: the probe moves\""),
+            std::string::npos)
+      << Trace();
+  EXPECT_NE(Trace().find("\"met\":1,\"failed\":1"), std::string::npos) << Trace();
+
+  if (gameIdle != nullptr) RunnerFacts::Register("idle", savedUsage, saved);
 }
 
 }  // namespace

@@ -19,8 +19,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Scenes.h"
-#include "save/PersistentDataManager.h"
-#include "save/SavedData.h"
+#include "support/FreshGame.h"
 
 #ifndef TAKO_SOURCE_DIR
 #error "TAKO_SOURCE_DIR must name the source tree"
@@ -29,27 +28,7 @@
 namespace tako {
 namespace {
 
-using Ostrel::SceneManagement::PersistentDataManager;
-using Ostrel::SceneManagement::SavedData;
-
 constexpr const char* kNode = "MapManager/OutsideMap/OutsideCubeManager/Cube_2_0_0/Node_top";
-
-// What the start scene leaves behind once it runs: the store with the progress record of a fresh game.
-class FreshGame : public Component {
-    TAKO_COMPONENT(FreshGame, Component)
-
-public:
-    void Start() override {
-        PersistentDataManager& store = PersistentDataManager::Instance();
-        store.IsSaveToCloud = false;
-        auto progress = std::make_shared<SavedData>("PersistentGameData");
-        progress->IntegerDictionary.Set("CurrentLevel", 1);
-        store.SaveToManager(progress);
-        store.SaveToManager(std::make_shared<SavedData>("PlayerData"));
-    }
-};
-
-void BuildStartScene() { SceneObject::Create("FreshGame").AddComponent<FreshGame>(); }
 
 class WholeGameTest : public ::testing::Test {
 protected:
@@ -64,7 +43,7 @@ protected:
         ASSERT_TRUE(InstallRuntime(runtime));
         Engine::Instance().Reset();
         // Start scene, the level, and the scene after it.
-        Scenes::Register("WholeGameStart", [] { BuildStartScene(); });
+        testing::RegisterFreshGameScene("WholeGameStart");
         Scenes::SetBuildList({"WholeGameStart", "TestLevelWalk", "Level001"});
     }
     void TearDown() override {

@@ -18,30 +18,12 @@
 #include "platform/core/Scenes.h"
 #include "platform/io/Files.h"
 #include "platform/services/System.h"
-#include "save/PersistentDataManager.h"
-#include "save/SavedData.h"
+#include "support/FreshGame.h"
 
 namespace tako::levelc {
 namespace {
 
 namespace fs = std::filesystem;
-using Ostrel::SceneManagement::PersistentDataManager;
-using Ostrel::SceneManagement::SavedData;
-
-// The store of a fresh game, as the start scene leaves it.
-class FreshStore : public Component {
-    TAKO_COMPONENT(FreshStore, Component)
-
-public:
-    void Start() override {
-        PersistentDataManager& store = PersistentDataManager::Instance();
-        store.IsSaveToCloud = false;
-        auto progress = std::make_shared<SavedData>("PersistentGameData");
-        progress->IntegerDictionary.Set("CurrentLevel", 1);
-        store.SaveToManager(progress);
-        store.SaveToManager(std::make_shared<SavedData>("PlayerData"));
-    }
-};
 
 struct InputKind {
     const char* name;
@@ -62,7 +44,7 @@ protected:
         // The runtime is installed once per process: the platform kind is set per run.
         System::SetPlatform(GetParam().platform);
         Engine::Instance().Reset();
-        Scenes::Register("LevelPlayStart", [] { SceneObject::Create("FreshStore").AddComponent<FreshStore>(); });
+        testing::RegisterFreshGameScene("LevelPlayStart");
     }
     void TearDown() override {
         Engine::Instance().Reset();

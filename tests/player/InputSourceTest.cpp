@@ -135,6 +135,26 @@ TEST_F(TouchSource, StateTable) {
     }
 }
 
+struct SensitivityCase {
+    double fps;
+    float move;  // pixels in one frame
+    bool swipe;
+};
+
+TEST_F(TouchSource, ATapBecomesASwipeByTheFingersSpeedAtAnyFrameRate) {
+    // More than 5 pixels in a frame of 60 frames per second: 300 pixels a second.
+    const SensitivityCase cases[] = {{30.0, 9.5f, false}, {30.0, 10.5f, true}, {60.0, 5.0f, false},
+                                     {60.0, 6.0f, true},  {144.0, 2.0f, false}, {144.0, 2.5f, true}};
+    for (const SensitivityCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.fps) + " frames per second, " + std::to_string(c.move) + " px");
+        Frames(1, 1.0 / c.fps);
+        RecordingTouchInput& source = SceneObject::Create("Touch").AddComponent<RecordingTouchInput>();
+        source.Step({kDown});
+        source.Step({T(TouchPhase::Moved, {100 + c.move, 200}, {c.move, 0})});
+        EXPECT_EQ(source.CurrentHandler(), c.swipe ? Handler::SwipeHorizontal : Handler::SingleTap);
+    }
+}
+
 TEST_F(TouchSource, PinchDistancesResetOnlyOnRelease) {
     RecordingTouchInput& source = SceneObject::Create("Touch").AddComponent<RecordingTouchInput>();
     // A pinch dropped to one finger keeps its distance: the next pinch's first move already sends a delta.
@@ -177,12 +197,12 @@ const std::vector<MouseRow> kMouseRows = {
     {"left held", {kRest, M(1, 0, 0, {120, 110})}, M(1, 0, 0, {130, 110}), {}, Action::SingleTap},
     {"left falls: the tap handler stays and ends the press", {kRest, M(1, 0, 0, {120, 110})},
      M(0, 0, 0, {120, 110}), {"onSelectEnd", "onTapEnd"}, Action::SingleTap},
-    {"right rises: deselect, swipe enter and a first step from the last pointer", {kRest},
-     M(0, 1, 0, {110, 100}), {"onDeselectEnter", "onSwipeEnter", "onSwiping(10,0)"}, Action::SwipeHorizontal},
+    {"right rises: deselect, swipe enter and a first step of zero, the pointer's jump to the press is no drag",
+     {kRest}, M(0, 1, 0, {410, 100}), {"onDeselectEnter", "onSwipeEnter", "onSwiping(0,0)"}, Action::SwipeHorizontal},
     {"right rises on the very first frame: a step of zero", {}, M(0, 1, 0, {110, 100}),
      {"onDeselectEnter", "onSwipeEnter", "onSwiping(0,0)"}, Action::SwipeHorizontal},
-    {"right held: a step by the pointer's move", {kRest, M(0, 1, 0, {110, 100})}, M(0, 1, 0, {125, 104}),
-     {"onSwiping(15,4)"}, Action::SwipeHorizontal},
+    {"right held: a step by the pointer's move since the press", {kRest, M(0, 1, 0, {110, 100})},
+     M(0, 1, 0, {125, 104}), {"onSwiping(15,4)"}, Action::SwipeHorizontal},
     {"right falls: release only", {kRest, M(0, 1, 0, {110, 100})}, M(0, 0, 0, {130, 100}), {"onSwipeRelease"},
      Action::SwipeHorizontal},
     {"wheel away: deselect, release, pinch in", {kRest}, M(0, 0, 0.1f, {100, 100}),

@@ -267,8 +267,8 @@ TEST_F(Gates, PinchGateAndLateEnter) {
 }
 
 TEST_F(Gates, TheSwipeAngleFollowsTheDrag) {
-    EXPECT_NEAR(_input->AngularDisplacement({0.0f, 0.0f}), 0.0f, 1e-4f);
-    EXPECT_NEAR(_input->AngularDisplacement({0.0f, 80.0f}), 0.0f, 1e-4f);
+    EXPECT_EQ(_input->AngularDisplacement({0.0f, 0.0f}), 0.0f);
+    EXPECT_EQ(_input->AngularDisplacement({0.0f, 80.0f}), 0.0f);
     const float right = _input->AngularDisplacement({20.0f, 0.0f});
     const float left = _input->AngularDisplacement({-20.0f, 0.0f});
     EXPECT_LT(right, 0.0f);

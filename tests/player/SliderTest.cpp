@@ -39,11 +39,11 @@ protected:
         const float d = std::fabs(a - b);
         return std::min(d, 360.0f - d);
     }
-    void SwipeSteps(int frames, float deltaAngle) {
+    void SwipeSteps(int frames, float deltaAngle, double dt = 0.02) {
         for (int i = 0; i < frames; ++i) {
             _input->SetDeltaAngle(deltaAngle);
             _slider->OnSwiping(*_input);
-            Frames(1);
+            Frames(1, dt);
         }
     }
 };
@@ -148,8 +148,10 @@ TEST_F(SliderTest, AClosedSliderGateIgnoresSwipes) {
 }
 
 TEST_F(SliderTest, InertiaDecaysPerFrameThenTheViewSnaps) {
+    // At 60 frames per second, the rate the speeds are authored in.
+    constexpr double dt = Slider::ReferenceFrameTime;
     BuildFrame({.orthographicSize = kSize40Wide, .startAngle = 45.0f});
-    Frames(200);
+    Frames(200, dt);
     _slider->OnSwipeEnter(*_input);
     _input->SetDeltaAngle(0.41f);
     _slider->OnSwiping(*_input);
@@ -160,20 +162,94 @@ TEST_F(SliderTest, InertiaDecaysPerFrameThenTheViewSnaps) {
     float speed = _slider->AngularSpeed();
     int freeFrames = 0;
     while (speed >= 0.5f && freeFrames < 100) {
-        Frames(1);
+        Frames(1, dt);
         EXPECT_NEAR(_slider->ViewAngle(), angle + speed, 1e-3f);
-        EXPECT_NEAR(_slider->AngularSpeed(), speed - 0.02f, 1e-5f);
+        EXPECT_NEAR(_slider->AngularSpeed(), speed - static_cast<float>(dt), 1e-5f);
         angle = _slider->ViewAngle();
         speed = _slider->AngularSpeed();
         ++freeFrames;
     }
-    EXPECT_EQ(freeFrames, 18);
+    EXPECT_EQ(freeFrames, 21);
     // Below the threshold the view eases to the nearest snap direction; the release then stops it.
     Frames(300);
     EXPECT_GE(BestSnapDot(), std::cos(0.1f * kDeg2Rad));
     EXPECT_FALSE(_slider->IsSnap());
     EXPECT_FALSE(_slider->IsObserverSnap());
     EXPECT_EQ(_slider->AngularSpeed(), 0.0f);
+}
+
+// The view angle at a drag's release and once the view has settled.
+struct DragResult {
+    float atRelease;
+    float settled;
+};
+
+struct FrameRateCase {
+    const char* name;
+    float degreesPerSecond;  // the drag's own angle (DeltaAngle) per second
+    float seconds;
+    float turnAtRelease;
+};
+
+TEST_F(SliderTest, TheSameDragTurnsTheViewAlikeAtAnyFrameRate) {
+    const FrameRateCase cases[] = {
+        // 2.05 × 30 = 61.5 degrees a second, for half a second.
+        {"a drag to the right", -30.0f, 0.5f, -30.75f},
+        // 2.05 × 60 would be 123 degrees a second: the bound holds it at 60.
+        {"a drag to the left, at the bound", 60.0f, 0.5f, 30.0f},
+    };
+    for (const FrameRateCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<DragResult> results;
+        for (const double fps : {30.0, 60.0, 144.0}) {
+            SCOPED_TRACE(std::to_string(fps) + " frames per second");
+            const double dt = 1.0 / fps;
+            Engine::Instance().Reset();
+            BuildFrame({.orthographicSize = kSize40Wide, .startAngle = 45.0f});
+            Frames(1, dt);
+            const float start = _slider->ViewAngle();
+            _slider->OnSwipeEnter(*_input);
+            SwipeSteps(static_cast<int>(std::lround(c.seconds * fps)), c.degreesPerSecond * static_cast<float>(dt), dt);
+            const float atRelease = _slider->ViewAngle();
+            _slider->OnSwipeRelease(*_input);
+            Frames(static_cast<int>(4.0 * fps), dt);
+            results.push_back({atRelease, _slider->ViewAngle()});
+            EXPECT_NEAR(atRelease - start, c.turnAtRelease, 0.01f);
+            EXPECT_TRUE(_slider->IsStill());
+        }
+        for (const DragResult& result : results) {
+            EXPECT_NEAR(result.settled, results[1].settled, 0.01f);
+        }
+        // The inertia carried the view on, past the release, to a snap direction.
+        EXPECT_GT(std::fabs(results[1].settled - results[1].atRelease), 1.0f);
+    }
+}
+
+TEST_F(SliderTest, AReleaseKeepsTheDragsSpeedUnlessThePointerRestedFirst) {
+    constexpr double dt = Slider::ReferenceFrameTime;
+    struct Case {
+        const char* name;
+        int restFrames;  // steps of zero between the drag and the release
+        float speed;
+    };
+    // 0.5 degrees a frame times 2.05, slowed by 1/60 each frame from the last step that moved; a rest of up to
+    // 0.1 s is a pause between a slow pointer's events.
+    const Case cases[] = {{"released while dragging", 0, -1.025f + 1.0f / 60.0f},
+                          {"after a pause of 0.083 s", 4, -1.025f + 5.0f / 60.0f},
+                          {"after a rest of 0.15 s", 9, 0.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine::Instance().Reset();
+        BuildFrame({.orthographicSize = kSize40Wide, .startAngle = 45.0f});
+        Frames(1, dt);
+        _slider->OnSwipeEnter(*_input);
+        SwipeSteps(12, -0.5f, dt);
+        const float atRest = _slider->ViewAngle();
+        SwipeSteps(c.restFrames, 0.0f, dt);
+        EXPECT_NEAR(_slider->ViewAngle(), atRest, 1e-4f) << "a still pointer holds the view";
+        _slider->OnSwipeRelease(*_input);
+        EXPECT_NEAR(_slider->AngularSpeed(), c.speed, 1e-4f);
+    }
 }
 
 TEST_F(SliderTest, ATapStopsTheInertiaAtOnce) {
@@ -296,7 +372,7 @@ TEST_F(SliderTest, WrapLimitsClampTheViewAndStopItAtTheLimits) {
         {"left-to-right closed: held at 359", false, true, 357.0f, 1.0f, 3, 359.0f, true},
         {"right-to-left closed: held at 0", true, false, 2.0f, -1.0f, 3, 0.0f, true},
         {"right-to-left closed: held at 90", true, false, 88.0f, 1.0f, 3, 90.0f, true},
-        {"both open: turns through 0", true, true, 1.0f, -1.0f, 3, 358.06f, false},
+        {"both open: turns through 0", true, true, 1.0f, -1.0f, 3, 358.05f, false},
     };
     for (const WrapCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -304,10 +380,10 @@ TEST_F(SliderTest, WrapLimitsClampTheViewAndStopItAtTheLimits) {
         BuildFrame({.startAngle = c.start, .wrapLeftToRight = c.leftToRight, .wrapRightToLeft = c.rightToLeft});
         Frames(1);
         _slider->GetTransform().SetLocalRotation(Quat::Euler(0.0f, c.start, 0.0f));
-        _slider->SetIsSwiping(true);
+        // Inertia after a release: speeds of 0.5 and more turn the view freely.
         _slider->SetAngularSpeed(c.speed);
         for (int i = 0; i < c.frames; ++i) {
-            Frames(1);
+            Frames(1, Slider::ReferenceFrameTime);
             const float angle = _slider->ViewAngle();
             if (!c.leftToRight) {
                 EXPECT_TRUE(angle >= 270.0f && angle <= 359.0f) << angle;

@@ -17,4 +17,9 @@ void RegisterPlayerFacts();
 // `expect action IDLE|WALK|FALL|DEAD`, `expect level-completed true|false`, `expect saved-int RECORD KEY VALUE`.
 void RegisterMechanicFacts();
 
+// Runner fact of a level at rest: `expect idle true|false`. Idle: the action state is IDLE with no tap waiting,
+// no character's body moves, the shared action queue is empty and unlocked, the view is still and taps are open.
+// `wait idle` runs frames until it holds.
+void RegisterIdleFact();
+
 }  // namespace tako
