@@ -180,6 +180,11 @@ Node* Tako::GetPreviousNode() const {
     return pivot != nullptr ? pivot->PreviousCollidedNode() : _assignedPreviousNode.Get();
 }
 
+Node* Tako::GetLandingNode() const {
+    const Camera* camera = MainCamera();
+    return camera != nullptr ? NodeOf(Node::GetVisibleNodeOfWorld(*camera, PivotPosition(), _location)) : nullptr;
+}
+
 void Tako::ReassignCurrentCollidedNode(Ref<Node> node) {
     if (PlayerPivotPoint* pivot = _pivotPointSensor.Get()) {
         pivot->SetPreviousCollidedNode(pivot->CurrentCollidedNode());
@@ -514,16 +519,22 @@ void Tako::TracePath(MechanicManager& mechanicManager) {
 
 void Tako::OnSelectEnd(PlayerInput& playerInput) {
     (void)playerInput;
-    if (MechanicManager* mechanic = _mechanicManager.Get()) {
+    MechanicManager* mechanic = _mechanicManager.Get();
+    if (mechanic != nullptr && GetLandingNode() != nullptr) {
         mechanic->PlayerSelectionFSM.ChangeState(_location);
     }
 }
 
 void Tako::OnPlayerChangeLocation(MechanicManager& mechanicManager) {
+    if (mechanicManager.PlayerSelectionFSM.CurrentState() == _location) {
+        return;
+    }
     const Camera* camera = MainCamera();
     const bool visible = camera != nullptr ? Slider::IsVisible(GetTransform(), _location, *camera)
                                            : Slider::IsVisible(GetTransform(), _location);
-    if (visible) {
+    // Where the other world shows but this world has no node under the character (the partner mirrors steps
+    // over empty space), control stays with the character that stands somewhere.
+    if (visible && GetLandingNode() != nullptr) {
         mechanicManager.PlayerSelectionFSM.ChangeState(_location);
     }
 }

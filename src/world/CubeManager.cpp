@@ -136,9 +136,7 @@ void CubeManager::BuildLiveNodeSet(const Camera* camera) {
                 continue;
             }
             const Vec3 position = nodeObject->GetTransform().Position();
-            SceneObject* visible = _location == PlayerSelection::INSIDE_PLUM
-                                       ? Node::GetBackNode(*camera, position, false)
-                                       : Node::GetFrontNode(*camera, position, false);
+            SceneObject* visible = Node::GetVisibleNodeOfWorld(*camera, position, _location);
             NodeLink* visibleLink = visible != nullptr ? visible->GetComponent<NodeLink>() : nullptr;
             if (visibleLink == nullptr || Contains(_nodelinks, visibleLink)) {
                 continue;

@@ -433,6 +433,19 @@ SceneObject* Node::GetBackNode(const Camera& camera, Vec3 startPosition, bool is
     return objects.empty() ? nullptr : objects.front();
 }
 
+SceneObject* Node::GetVisibleNodeOfWorld(const Camera& camera, Vec3 position, PlayerSelection location) {
+    const bool inside = location == PlayerSelection::INSIDE_PLUM;
+    for (SceneObject* object : inside ? GetBackSortedNodes(camera, position, false)
+                                      : GetFrontSortedNodes(camera, position, false)) {
+        const Node* node = object->GetComponent<Node>();
+        const Cube* cube = node != nullptr ? node->ParentCube() : nullptr;
+        if (cube != nullptr && cube->CubeLocationType() == location) {
+            return object;
+        }
+    }
+    return nullptr;
+}
+
 std::vector<SceneObject*> Node::GetAllValidNodesThroughPosition(const Camera& camera, Vec3 position) {
     const Vec3 f = camera.Forward().Normalized();
     std::vector<SceneObject*> objects;

@@ -44,6 +44,8 @@ void TakoFixture::SetUp() {
     Mechanic().SetInsideTako(_inside);
     Mechanic().SetOutsideTako(_outside);
     Mechanic().SetLevelManager(&Level());
+    // Nobody is selected until the characters start, as in a level: the first selection places both.
+    Mechanic().SetCurrentSelected(nullptr);
 }
 
 void TakoFixture::TearDown() {
