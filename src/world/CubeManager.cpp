@@ -81,6 +81,7 @@ void CubeManager::Created() {
     _nodeMaterials.clear();
     _cubesCompletedCount = 0;
     _cubeList.clear();
+    _isCubeListBuilt = true;
     for (SceneObject* child : Owner().Children()) {
         if (!child->CompareTag("Cube")) {
             continue;
@@ -114,7 +115,7 @@ void CubeManager::Start() {
 }
 
 void CubeManager::BuildLiveNodeSet(const Camera* camera) {
-    if (_cubeList.empty()) {
+    if (!_isCubeListBuilt) {
         Log::Error("Cube list is empty. Please initialize it first");
         return;
     }
