@@ -316,6 +316,10 @@ bool Node::ExecuteNodeEffector(MechanicManager& entity) {
     if (cube == nullptr || !Slider::IsVisible(GetTransform(), cube->CubeLocationType())) {
         return false;
     }
+    // An excepted character walks on: nothing is closed or completed for it.
+    if (effector->IsException(entity)) {
+        return false;
+    }
     const GameLevelManager* level = _levelManager.Get();
     const Slider* slider = level != nullptr ? level->Slider() : nullptr;
     const bool swiping = slider != nullptr && slider->IsSwiping();
@@ -330,7 +334,7 @@ bool Node::ExecuteNodeEffector(MechanicManager& entity) {
         }
         StartRoutine(ReorientateAndExecute(&entity));
     }
-    return !effector->IsEmpty() && !effector->IsException(entity) && !swiping;
+    return !effector->IsEmpty() && !swiping;
 }
 
 Routine Node::ReorientateAndExecute(MechanicManager* entity) {

@@ -212,6 +212,8 @@ TEST_F(NodeBehaviour, EffectorsAreSkippedForExceptionsOverlapsAndHiddenNodes) {
         CountingEffector& effector = Counting({PlayerSelection::OUTSIDE_PLUM});
         Front().SetEffectorSO(&effector);
         EXPECT_FALSE(Front().ExecuteNodeEffector(Mechanic()));
+        EXPECT_FALSE(Mechanic().LevelCompleted()) << "an excepted character completes nothing";
+        Frames(2);
         EXPECT_EQ(effector.runs, 0);
     }
     {
@@ -270,6 +272,24 @@ TEST_F(NodeBehaviour, AnEffectorClosesTheInput) {
     EXPECT_FALSE(Input().CanTap());
     EXPECT_FALSE(Input().CanSwipe());
     EXPECT_TRUE(Input().LockSwipe());
+}
+
+// The character walks on, and the input stays open for it and for the other character, whose arrival then
+// still runs the effector.
+TEST_F(NodeBehaviour, AnExceptedCharacterLeavesTheInputOpenAndTheEffectorToTheOther) {
+    CountingEffector& effector = Counting({PlayerSelection::OUTSIDE_PLUM});
+    Front().SetEffectorSO(&effector);
+    Input().SetCanTap(true);
+    Input().SetCanSwipe(true);
+    EXPECT_FALSE(Front().ExecuteNodeEffector(Mechanic()));
+    EXPECT_TRUE(Input().CanTap());
+    EXPECT_TRUE(Input().CanSwipe());
+    EXPECT_FALSE(Input().LockSwipe());
+
+    Mechanic().SetCurrentSelected(&InsideTako().Owner());
+    EXPECT_TRUE(Front().ExecuteNodeEffector(Mechanic()));
+    EXPECT_TRUE(Mechanic().LevelCompleted());
+    EXPECT_EQ(effector.runs, 1);
 }
 
 TEST_F(NodeBehaviour, AnEmptyEffectorLeavesTheInputGates) {
