@@ -358,13 +358,13 @@ Routine Tako::RotateToCameraEnum(Quat endRotation, float rotSpeed, float duratio
 }
 
 void Tako::Reorientate(Vec3 targetVector) {
-    Transform& body = MeshPivot();
-    const Vec3 up = body.Up();
-    if (Distance(targetVector, Vec3{}) > kNearZero && Distance(up, targetVector) > kNearZero) {
-        const Vec3 forward = Quat::FromTo(up, targetVector) * body.Forward();
-        const Quat goal = Quat::LookRotation(forward, targetVector);
-        body.SetRotation(Quat::Slerp(body.Rotation(), goal, Time::Delta() * ReorientateRate));
+    if (IsUprightOn(targetVector, kNearZero)) {
+        return;
     }
+    Transform& body = MeshPivot();
+    const Vec3 forward = Quat::FromTo(body.Up(), targetVector) * body.Forward();
+    const Quat goal = Quat::LookRotation(forward, targetVector);
+    body.SetRotation(Quat::Slerp(body.Rotation(), goal, Time::Delta() * ReorientateRate));
 }
 
 void Tako::DisplayShadow(Vec3 targetVector) {
@@ -372,9 +372,7 @@ void Tako::DisplayShadow(Vec3 targetVector) {
     if (shadow == nullptr) {
         return;
     }
-    const bool tilted = Distance(targetVector, Vec3{}) > kShadowTolerance &&
-                        Distance(MeshPivot().Up(), targetVector) > kShadowTolerance;
-    const bool show = _isDisplayShadow && !tilted;
+    const bool show = _isDisplayShadow && IsUprightOn(targetVector, kShadowTolerance);
     if (shadow->ActiveSelf() != show) {
         shadow->SetActive(show);
     }

@@ -8,6 +8,7 @@
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/Transform.h"
 #include "platform/math/Plane.h"
 #include "platform/math/Quat.h"
 #include "platform/math/Vec3.h"
@@ -100,6 +101,12 @@ public:
     void TracePath(MechanicManager& mechanicManager);
     // Turns the body pivot a step toward standing on target.
     void Reorientate(Vec3 targetVector);
+    // The body pivot's up points along `up`, within `tolerance`; a zero up counts as upright. Directions are
+    // compared: the up vector of corner and friend nodes, (-1, 0, -1), is not normalised. Inline: the world
+    // model asks it without linking this module's library.
+    bool IsUprightOn(Vec3 up, float tolerance) const {
+        return Distance(up, Vec3{}) <= tolerance || Distance(MeshPivot().Up(), up.Normalized()) <= tolerance;
+    }
     // Shows the shadow only while the body stands upright on target.
     void DisplayShadow(Vec3 targetVector);
     // Selects this character's world when it is visible there and has a node to land on.

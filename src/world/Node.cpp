@@ -32,6 +32,8 @@ constexpr float kSightLength = 999.0f;
 constexpr float kCoverLength = 999.0f;
 constexpr float kThroughLead = 1000.0f;
 constexpr float kTeleportRadius = 1.0f;
+// How far the body may lean from the node's up direction when the effector runs.
+constexpr float kUprightTolerance = 0.1f;
 
 NodeLink* AsLink(const Ref<NodeLink>& link) { return link.Get(); }
 
@@ -346,7 +348,7 @@ Routine Node::ReorientateAndExecute(MechanicManager* entity) {
             co_return;
         }
         const Tako* character = tako.Get();
-        if (Distance(up, Vec3{}) > 0.1f && character != nullptr && Distance(character->MeshPivot().Up(), up) > 0.1f) {
+        if (character != nullptr && !character->IsUprightOn(up, kUprightTolerance)) {
             co_await NextFixedStep{};
             continue;
         }

@@ -198,6 +198,28 @@ TEST_F(NodeBehaviour, AnEffectorRunsOnceTheCharacterStandsUpright) {
     EXPECT_EQ(effector.runs, 1);
 }
 
+// Corner and friend nodes have the up vector (-1, 0, -1), not normalised: a body standing upright on it counts.
+TEST_F(NodeBehaviour, EffectorsOnCornerAndFriendNodesRunOnceTheBodyStandsUpright) {
+    for (NodeSurface surface : {NodeSurface::CORNER, NodeSurface::FRIEND}) {
+        TearDown();
+        SetUp();
+        Node& node = _world->At("Corner(0,1,0)");
+        node.SetNodeSurface(surface);
+        CountingEffector& effector = Counting();
+        node.SetEffectorSO(&effector);
+        SceneObject& mesh = SceneObject::Create("Mesh", &OutsideTako().Owner());
+        OutsideTako().SetMeshPivot(&mesh);
+        OutsideTako().SetCurrentNode(&node);
+
+        EXPECT_TRUE(node.ExecuteNodeEffector(Mechanic()));
+        Frames(2);
+        EXPECT_EQ(effector.runs, 0) << "the body still stands on +y";
+        mesh.GetTransform().SetRotation(Quat::FromTo(Vec3::Up(), Vec3{-1.0f, 0.0f, -1.0f}.Normalized()));
+        Frames(2);
+        EXPECT_EQ(effector.runs, 1) << static_cast<int>(surface);
+    }
+}
+
 TEST_F(NodeBehaviour, AnUprightCharacterRunsTheEffectorAtOnce) {
     Node& node = Front();
     CountingEffector& effector = Counting();
