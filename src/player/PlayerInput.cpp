@@ -28,21 +28,18 @@ bool IsTappableComponent(Component* component) {
     return tappable != nullptr && tappable->IsTappable();
 }
 
-// A tappable friend on the hit object gives the object; a tappable cage among its children gives the cage's
-// object. Null when the hit gives no priority.
+// A tappable friend on the hit object gives the object; else the first active child of the hit object with a
+// tappable cage part gives that child. Null when the hit gives no priority.
 SceneObject* PriorityCandidate(SceneObject& hitObject) {
     for (std::string_view friendType : {"TeleportFriend", "CageLizerdFriend", "ConductorFriend"}) {
         if (IsTappableComponent(ComponentByType(hitObject, friendType))) {
             return &hitObject;
         }
     }
-    Component* cage = nullptr;
-    hitObject.VisitSubtree(false, [&cage](const SceneObject& o) {
-        cage = ComponentByType(o, "CageTap");
-        return cage == nullptr;
-    });
-    if (IsTappableComponent(cage)) {
-        return &cage->Owner();
+    for (SceneObject* child : hitObject.Children()) {
+        if (child->ActiveInHierarchy() && IsTappableComponent(ComponentByType(*child, "CageTap"))) {
+            return child;
+        }
     }
     return nullptr;
 }

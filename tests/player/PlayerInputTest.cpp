@@ -84,6 +84,49 @@ TEST_F(Presses, ACageIsSelectedThroughItsCageTapChild) {
     EXPECT_EQ(Heard(), (Strings{"CageTapObject.SelectEnter"}));
 }
 
+// The cage part that counts is a tappable one among the hit object's children: an untappable first part does
+// not hide a tappable second one, and a part further down or on the hit object itself gives no priority.
+TEST_F(Presses, ATappableCagePartAmongTheChildrenGivesPriority) {
+    struct Case {
+        const char* what;
+        void (*build)(SceneObject& cage);
+        const char* selected;
+    };
+    const Case cases[] = {
+        {"an untappable part before a tappable one",
+         [](SceneObject& cage) {
+             SceneObject::Create("Locked", &cage).AddComponent<CageTap>().SetIsTappable(false);
+             SceneObject::Create("Open", &cage).AddComponent<CageTap>();
+         },
+         "Open"},
+        {"an inactive part before a tappable one",
+         [](SceneObject& cage) {
+             SceneObject& hidden = SceneObject::Create("Hidden", &cage);
+             hidden.AddComponent<CageTap>();
+             hidden.SetActive(false);
+             SceneObject::Create("Open", &cage).AddComponent<CageTap>();
+         },
+         "Open"},
+        {"a part below a child",
+         [](SceneObject& cage) {
+             SceneObject& body = SceneObject::Create("Body", &cage);
+             SceneObject::Create("Deep", &body).AddComponent<CageTap>();
+         },
+         "Node"},
+        {"a part on the hit object itself", [](SceneObject& cage) { cage.AddComponent<CageTap>(); }, "Node"},
+    };
+    for (const Case& c : cases) {
+        Engine::Instance().Reset();
+        Heard().clear();
+        BuildFrame({.startAngle = 45.0f});
+        Frames(1);
+        AddTappable("Node", kOutsidePoint, 370.0f);
+        c.build(AddPlainHit("Cage", kOutsidePoint, 390.0f));
+        Press(kOutsidePoint);
+        EXPECT_EQ(Selected(), c.selected) << c.what;
+    }
+}
+
 TEST_F(Presses, AFriendOrCageThatIsNotTappableGivesNoPriority) {
     AddPlainHit("Friend", kOutsidePoint, 360.0f).AddComponent<ConductorFriend>().SetIsTappable(false);
     SceneObject& cage = AddPlainHit("Cage", kOutsidePoint, 370.0f);
