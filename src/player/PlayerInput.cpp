@@ -287,13 +287,13 @@ void PlayerInput::DisableTapForDuration(float duration) { StartRoutine(DisableTa
 Routine PlayerInput::DisableSwipeFor(float duration) {
     _canSwipe = false;
     co_await WaitSeconds{duration};
-    _canSwipe = true;
+    OpenDirectly(_canSwipe, _swipeOpensOnRelease);
 }
 
 Routine PlayerInput::DisableTapFor(float duration) {
     _canTap = false;
     co_await WaitSeconds{duration};
-    _canTap = true;
+    OpenDirectly(_canTap, _tapOpensOnRelease);
 }
 
 // --- simulated swipes ---
@@ -361,7 +361,7 @@ Routine PlayerInput::SwipeByPosition(float position, float direction, bool isSma
         _observers.Notify([this](ISwippableObserver& o) { o.OnSwiping(*this); });
         co_await NextFrame{};
     }
-    _canTap = true;
+    OpenDirectly(_canTap, _tapOpensOnRelease);
     StopOnSwiping();
 }
 

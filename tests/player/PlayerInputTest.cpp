@@ -291,6 +291,49 @@ TEST_F(Gates, OverlappingTimedDisablingsReopenWhenTheFirstEnds) {
     EXPECT_TRUE(_input->CanTap());
 }
 
+// A hold lets nobody open the gates until it is released: openings wait (the last word counts), shutting applies
+// at once, nested holds release with the last, and the swipe lock still wins at the release.
+TEST_F(Gates, AHoldDefersEveryOpeningToItsRelease) {
+    _input->SetCanTap(false);
+    _input->SetCanSwipe(false);
+    _input->HoldInput();
+    _input->SetCanTap(true);
+    _input->SetCanSwipe(true);
+    EXPECT_FALSE(_input->CanTap());
+    EXPECT_FALSE(_input->CanSwipe());
+    _input->HoldInput();
+    _input->ReleaseInput();
+    EXPECT_FALSE(_input->CanTap()) << "one hold is still taken";
+    _input->ReleaseInput();
+    EXPECT_TRUE(_input->CanTap());
+    EXPECT_TRUE(_input->CanSwipe());
+    EXPECT_FALSE(_input->PreviousCanTap()) << "opened through the setter";
+    _input->ReleaseInput();  // an extra release changes nothing
+    EXPECT_FALSE(_input->IsInputHeld());
+
+    // Shutting under a hold applies at once and cancels an opening asked before it.
+    _input->HoldInput();
+    _input->SetCanTap(true);
+    _input->SetCanTap(false);
+    _input->ReleaseInput();
+    EXPECT_FALSE(_input->CanTap());
+
+    // Timed disabling and the lock.
+    _input->HoldInput();
+    _input->DisableTapForDuration(0.1f);
+    _input->SetCanSwipe(true);
+    _input->SetLockSwipe(true);
+    Frames(10);
+    EXPECT_FALSE(_input->CanTap()) << "the timed reopening waits for the release";
+    _input->SetLockSwipe(false);
+    _input->SetCanSwipe(false);
+    _input->SetCanSwipe(true);
+    _input->SetLockSwipe(true);
+    _input->ReleaseInput();
+    EXPECT_TRUE(_input->CanTap());
+    EXPECT_FALSE(_input->CanSwipe()) << "locked at the release: the setter does nothing";
+}
+
 TEST_F(Gates, PinchGateAndLateEnter) {
     PinchRecorder& pinch = SceneObject::Create("Pinch").AddComponent<PinchRecorder>();
     _input->AddPinchObserver(pinch);

@@ -65,6 +65,27 @@ TEST_F(PuzzleElementTest, TheStartPointRaisesTheCharacterAndHoldsTheInputOnItsTi
     EXPECT_TRUE(Input().CanSwipe());
 }
 
+// The level manager gives the gates back when the entry wipe ends (0.5 s into a level); the start point's hold
+// keeps them shut until its own time.
+TEST_F(PuzzleElementTest, NothingOpensTheInputBeforeTheStartPointGivesItBack) {
+    AddStartPoint(PlayerSelection::OUTSIDE_PLUM);
+    PlaceOn(Outside(), At("Top(0,0,0)"));
+    const double dt = 0.01;
+    Frames(1, dt);
+    const double start = Time::Now();
+    while (Time::Now() - start < 0.5) Frames(1, dt);
+    Input().SetCanTap(true);
+    Input().SetCanSwipe(true);
+    EXPECT_FALSE(Input().CanTap());
+    EXPECT_FALSE(Input().CanSwipe());
+    while (Time::Now() - start < 2.1 - 0.02) Frames(1, dt);
+    EXPECT_FALSE(Input().CanTap()) << "still held just before 2.1 s";
+    while (Time::Now() - start < 2.1 + 0.02) Frames(1, dt);
+    EXPECT_TRUE(Input().CanTap());
+    EXPECT_TRUE(Input().CanSwipe());
+    EXPECT_FALSE(Input().IsInputHeld());
+}
+
 TEST_F(PuzzleElementTest, ALockedSwipeIsLeftAloneAndAStrangeLocationMovesNobody) {
     Input().SetCanTap(true);
     Input().SetCanSwipe(true);
