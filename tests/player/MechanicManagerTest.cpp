@@ -243,20 +243,15 @@ TEST_F(MechanicDeathTest, DeadPlaysTheFadeAndHoldsUntilTheSequenceContinues) {
     EXPECT_TRUE(Inside().IsTappable());
 }
 
-// Control passing between the worlds where they meet on screen: outside one block, inside two rooms one level
-// up. The outside top (0,0,0) meets the inside floor (0,1,0); the inside floor (1,1,0) lies where the outside
-// world has no block, so the outside character mirrors it over empty space, on the line of sight of that
-// inside floor.
+// Control passing between the worlds where they meet on screen (TakoFixture::StartWhereTheWorldsMeet): the
+// outside character mirrors the inside floor (1,1,0) over empty space, on the line of sight of that floor.
 class HandBackTest : public TakoFixture {
 protected:
     void SetUp() override {
         TakoFixture::SetUp();
-        _outsideWorld = &BuildOutside(Grid({{"#"}}));
-        _insideWorld = &BuildInside(Grid({{".."}, {"##"}}));
-        AddCubeManager(*_outsideWorld);
-        AddCubeManager(*_insideWorld);
-        PlaceOn(Outside(), _outsideWorld->At("Top(0,0,0)"));
-        Frames(1);
+        const MeetingWorlds worlds = StartWhereTheWorldsMeet();
+        _outsideWorld = worlds.outside;
+        _insideWorld = worlds.inside;
     }
 
     // Hands control to the inside character and walks it to a floor.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,15 @@
 namespace tako::test {
 namespace {
 
+FactResult Check(const std::string& name, const std::vector<std::string>& args) {
+    const RunnerFacts::Check* check = RunnerFacts::Find(name);
+    if (check == nullptr) {
+        throw std::logic_error("no fact " + name);
+    }
+    const std::vector<LogEntry> log;
+    return (*check)(args, FactContext{log});
+}
+
 class TakoFactsTest : public TakoFixture {
 protected:
     void SetUp() override {
@@ -19,13 +29,6 @@ protected:
         AddCubeManager(*_world);
         PlaceOn(Outside(), _world->At("Top(0,0,0)"));
         Frames(1);
-    }
-
-    FactResult Check(const std::string& name, std::vector<std::string> args) {
-        const RunnerFacts::Check* check = RunnerFacts::Find(name);
-        EXPECT_NE(check, nullptr) << name;
-        const std::vector<LogEntry> log;
-        return (*check)(args, FactContext{log});
     }
 
     BuiltWorld* _world = nullptr;
@@ -63,29 +66,16 @@ TEST_F(TakoFactsTest, StepsComparesTheSharedNodeCounter) {
     EXPECT_THROW(Check("steps", {"3x"}), std::invalid_argument);
 }
 
-// Both worlds where they meet on screen (outside one block, inside two rooms one level up): the partner of the
-// selected character stands at the partner offset, off its node along the view.
+// Both worlds where they meet on screen: the partner of the selected character stands at the partner offset,
+// off its node along the view.
 class TwoWorldFactsTest : public TakoFixture {
 protected:
     void SetUp() override {
         TakoFixture::SetUp();
         RegisterTakoFacts();
-        _outsideWorld = &BuildOutside(Grid({{"#"}}));
-        _insideWorld = &BuildInside(Grid({{".."}, {"##"}}));
-        AddCubeManager(*_outsideWorld);
-        AddCubeManager(*_insideWorld);
-        PlaceOn(Outside(), _outsideWorld->At("Top(0,0,0)"));
-        Frames(1);
+        _insideWorld = StartWhereTheWorldsMeet().inside;
     }
 
-    FactResult Check(const std::string& name, std::vector<std::string> args) {
-        const RunnerFacts::Check* check = RunnerFacts::Find(name);
-        EXPECT_NE(check, nullptr) << name;
-        const std::vector<LogEntry> log;
-        return (*check)(args, FactContext{log});
-    }
-
-    BuiltWorld* _outsideWorld = nullptr;
     BuiltWorld* _insideWorld = nullptr;
 };
 

@@ -125,4 +125,13 @@ int TakoFixture::WalkUntilIdle(int limit) {
     return limit + 1;
 }
 
+TakoFixture::MeetingWorlds TakoFixture::StartWhereTheWorldsMeet() {
+    MeetingWorlds worlds{&BuildOutside(Grid({{"#"}})), &BuildInside(Grid({{".."}, {"##"}}))};
+    AddCubeManager(*worlds.outside);
+    AddCubeManager(*worlds.inside);
+    PlaceOn(Outside(), worlds.outside->At("Top(0,0,0)"));
+    Frames(1);
+    return worlds;
+}
+
 }  // namespace tako::test

@@ -286,32 +286,27 @@ TEST_F(NodeBehaviour, SwipeAndSnapFlags) {
     EXPECT_TRUE(node.IsTappable());
 }
 
-TEST_F(NodeBehaviour, AnEffectorClosesTheInput) {
-    Front().SetEffectorSO(&Counting());
-    Input().SetCanTap(true);
-    Input().SetCanSwipe(true);
-    EXPECT_TRUE(Front().ExecuteNodeEffector(Mechanic()));
-    EXPECT_FALSE(Input().CanTap());
-    EXPECT_FALSE(Input().CanSwipe());
-    EXPECT_TRUE(Input().LockSwipe());
-}
-
-// The character walks on, and the input stays open for it and for the other character, whose arrival then
-// still runs the effector.
-TEST_F(NodeBehaviour, AnExceptedCharacterLeavesTheInputOpenAndTheEffectorToTheOther) {
-    CountingEffector& effector = Counting({PlayerSelection::OUTSIDE_PLUM});
-    Front().SetEffectorSO(&effector);
-    Input().SetCanTap(true);
-    Input().SetCanSwipe(true);
-    EXPECT_FALSE(Front().ExecuteNodeEffector(Mechanic()));
-    EXPECT_TRUE(Input().CanTap());
-    EXPECT_TRUE(Input().CanSwipe());
-    EXPECT_FALSE(Input().LockSwipe());
-
+// The input closes for the character the effector serves; an excepted one walks on with the input open, and
+// the other character's arrival then still runs the effector.
+TEST_F(NodeBehaviour, AnEffectorClosesTheInputUnlessTheCharacterIsExcepted) {
+    CountingEffector* effector = nullptr;
+    for (bool excepted : {false, true}) {
+        TearDown();
+        SetUp();
+        effector = &Counting({excepted ? PlayerSelection::OUTSIDE_PLUM : PlayerSelection::INSIDE_PLUM});
+        Front().SetEffectorSO(effector);
+        Input().SetCanTap(true);
+        Input().SetCanSwipe(true);
+        EXPECT_EQ(Front().ExecuteNodeEffector(Mechanic()), !excepted);
+        EXPECT_EQ(Input().CanTap(), excepted);
+        EXPECT_EQ(Input().CanSwipe(), excepted);
+        EXPECT_EQ(Input().LockSwipe(), !excepted);
+        EXPECT_EQ(Mechanic().LevelCompleted(), !excepted);
+    }
     Mechanic().SetCurrentSelected(&InsideTako().Owner());
     EXPECT_TRUE(Front().ExecuteNodeEffector(Mechanic()));
     EXPECT_TRUE(Mechanic().LevelCompleted());
-    EXPECT_EQ(effector.runs, 1);
+    EXPECT_EQ(effector->runs, 1);
 }
 
 TEST_F(NodeBehaviour, AnEmptyEffectorLeavesTheInputGates) {
