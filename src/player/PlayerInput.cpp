@@ -28,21 +28,18 @@ bool IsTappableComponent(Component* component) {
     return tappable != nullptr && tappable->IsTappable();
 }
 
-// A tappable friend on the hit object gives the object; a tappable cage among its children gives the cage's
-// object. Null when the hit gives no priority.
+// A tappable friend on the hit object gives the object; else the first active child of the hit object with a
+// tappable cage part gives that child. Null when the hit gives no priority.
 SceneObject* PriorityCandidate(SceneObject& hitObject) {
     for (std::string_view friendType : {"TeleportFriend", "CageLizerdFriend", "ConductorFriend"}) {
         if (IsTappableComponent(ComponentByType(hitObject, friendType))) {
             return &hitObject;
         }
     }
-    Component* cage = nullptr;
-    hitObject.VisitSubtree(false, [&cage](const SceneObject& o) {
-        cage = ComponentByType(o, "CageTap");
-        return cage == nullptr;
-    });
-    if (IsTappableComponent(cage)) {
-        return &cage->Owner();
+    for (SceneObject* child : hitObject.Children()) {
+        if (child->ActiveInHierarchy() && IsTappableComponent(ComponentByType(*child, "CageTap"))) {
+            return child;
+        }
     }
     return nullptr;
 }
@@ -294,13 +291,13 @@ void PlayerInput::DisableTapForDuration(float duration) { StartRoutine(DisableTa
 Routine PlayerInput::DisableSwipeFor(float duration) {
     _canSwipe = false;
     co_await WaitSeconds{duration};
-    _canSwipe = true;
+    OpenDirectly(_canSwipe, _swipeOpensOnRelease);
 }
 
 Routine PlayerInput::DisableTapFor(float duration) {
     _canTap = false;
     co_await WaitSeconds{duration};
-    _canTap = true;
+    OpenDirectly(_canTap, _tapOpensOnRelease);
 }
 
 // --- simulated swipes ---
@@ -368,7 +365,7 @@ Routine PlayerInput::SwipeByPosition(float position, float direction, bool isSma
         _observers.Notify([this](ISwippableObserver& o) { o.OnSwiping(*this); });
         co_await NextFrame{};
     }
-    _canTap = true;
+    OpenDirectly(_canTap, _tapOpensOnRelease);
     StopOnSwiping();
 }
 

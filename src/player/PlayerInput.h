@@ -42,19 +42,46 @@ public:
 
     // --- gates ---
     bool CanSwipe() const { return _canSwipe; }
-    // Ignored while the swipe lock is set.
+    // Ignored while the swipe lock is set; while the input is held, opening waits for the release.
     void SetCanSwipe(bool canSwipe) {
-        if (_lockSwipe) {
+        if (_lockSwipe || DeferOpening(_swipeOpensOnRelease, canSwipe)) {
             return;
         }
         _previousCanSwipe = _canSwipe;
         _canSwipe = canSwipe;
     }
     bool CanTap() const { return _canTap; }
+    // While the input is held, opening waits for the release.
     void SetCanTap(bool canTap) {
+        if (DeferOpening(_tapOpensOnRelease, canTap)) {
+            return;
+        }
         _previousCanTap = _canTap;
         _canTap = canTap;
     }
+
+    // A hold keeps taps and swipes from opening for its holder's time, whoever sets the gates meanwhile: while
+    // any hold is taken, a gate set open (by a setter or a timed routine) opens only when the last hold is
+    // released; setting it shut applies at once. The holder shuts the gates itself. The start point holds the
+    // input while Tako rises, so that the level manager's restore after the entry wipe cannot open it early.
+    void HoldInput() {
+        if (_inputHolds++ == 0) {
+            _tapOpensOnRelease = false;
+            _swipeOpensOnRelease = false;
+        }
+    }
+    void ReleaseInput() {
+        if (_inputHolds == 0 || --_inputHolds > 0) {
+            return;
+        }
+        if (_tapOpensOnRelease) {
+            SetCanTap(true);
+        }
+        if (_swipeOpensOnRelease) {
+            SetCanSwipe(true);
+        }
+    }
+    bool IsInputHeld() const { return _inputHolds > 0; }
     bool CanPinch() const { return _canPinch; }
     void SetCanPinch(bool canPinch) {
         _previousCanPinch = _canPinch;
@@ -135,6 +162,23 @@ protected:
     void RecordPointer(Vec2 screenPosition);
 
 private:
+    // Under a hold, remembers whether the gate is to open on release; true when the write must wait.
+    bool DeferOpening(bool& opensOnRelease, bool open) {
+        if (_inputHolds == 0) {
+            return false;
+        }
+        opensOnRelease = open;
+        return open;
+    }
+    // The timed routines' direct write of an open gate (no previous value, no lock), deferred under a hold.
+    void OpenDirectly(bool& gate, bool& opensOnRelease) {
+        if (_inputHolds > 0) {
+            opensOnRelease = true;
+        } else {
+            gate = true;
+        }
+    }
+
     // The object the press selects under `pointerPosition`, or null.
     SceneObject* FindTapCandidate(Vec3 pointerPosition) const;
     bool SimulatedSwipeEnded(float position, bool isSmaller, bool isBigger) const;
@@ -162,6 +206,9 @@ private:
     bool _previousCanPinch = true;
     bool _canPinch = true;
     bool _previousCanTap = true;
+    int _inputHolds = 0;
+    bool _tapOpensOnRelease = false;
+    bool _swipeOpensOnRelease = false;
     RoutineHandle _simulateOnSwiping;
     std::vector<Ref<SceneObject>> _currentTouchedList;
 };

@@ -2,7 +2,6 @@
 
 #include "level/GameLevelManager.h"
 #include "platform/physics/Collider.h"
-#include "platform/render/Camera.h"
 #include "player/MechanicManager.h"
 #include "player/Slider.h"
 #include "player/Tako.h"
@@ -12,12 +11,6 @@
 namespace tako {
 
 namespace {
-
-Camera* MainCameraOf(const MechanicManager& entity) {
-    const GameLevelManager* level = entity.LevelManager();
-    Camera* camera = level != nullptr ? level->MainCamera() : nullptr;
-    return camera != nullptr ? camera : Camera::Main();
-}
 
 Slider* SliderOf(const MechanicManager& entity) {
     const GameLevelManager* level = entity.LevelManager();
@@ -30,21 +23,15 @@ void SetPopupCollider(Tako* tako, bool enabled) {
     }
 }
 
-// Snaps `selected` onto the live node of its world under its pivot, and its partner to the matching place.
-void EnterPlum(MechanicManager& entity, Tako* selected, Tako* partner, bool insideWorld) {
+// Snaps `selected` onto the live node of its own world under its pivot, and its partner to the matching place.
+void EnterPlum(Tako* selected, Tako* partner) {
     if (selected == nullptr) {
         return;
     }
-    if (const Camera* camera = MainCameraOf(entity)) {
-        const Transform* pivot = selected->PivotTransform();
-        const Vec3 pivotPosition = pivot != nullptr ? pivot->Position() : selected->GetTransform().Position();
-        SceneObject* nodeObject = insideWorld ? Node::GetBackNode(*camera, pivotPosition, false)
-                                              : Node::GetFrontNode(*camera, pivotPosition, false);
-        Node* node = nodeObject != nullptr ? nodeObject->GetComponent<Node>() : nullptr;
-        selected->ReassignCurrentCollidedNode(node);
-        if (node != nullptr) {
-            selected->TeleportToPoint(node->GetTransform().Position());
-        }
+    Node* node = selected->GetLandingNode();
+    selected->ReassignCurrentCollidedNode(node);
+    if (node != nullptr) {
+        selected->TeleportToPoint(node->GetTransform().Position());
     }
     if (const Node* current = selected->GetCurrentNode()) {
         if (partner != nullptr) {
@@ -84,10 +71,8 @@ void PlayerSelectionState::Enter(PlayerSelection state, MechanicManager& entity)
     SetPopupCollider(entity.InsideTako(), false);
     SetPopupCollider(entity.OutsideTako(), false);
     switch (state) {
-        case PlayerSelection::INSIDE_PLUM: EnterPlum(entity, entity.InsideTako(), entity.OutsideTako(), true); break;
-        case PlayerSelection::OUTSIDE_PLUM:
-            EnterPlum(entity, entity.OutsideTako(), entity.InsideTako(), false);
-            break;
+        case PlayerSelection::INSIDE_PLUM: EnterPlum(entity.InsideTako(), entity.OutsideTako()); break;
+        case PlayerSelection::OUTSIDE_PLUM: EnterPlum(entity.OutsideTako(), entity.InsideTako()); break;
         case PlayerSelection::HERMIT:
             // The hermit's controller (attaching the player, its north and south nodes) is not built yet.
             EnterFriendControl(entity);

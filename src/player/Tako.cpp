@@ -180,6 +180,11 @@ Node* Tako::GetPreviousNode() const {
     return pivot != nullptr ? pivot->PreviousCollidedNode() : _assignedPreviousNode.Get();
 }
 
+Node* Tako::GetLandingNode() const {
+    const Camera* camera = MainCamera();
+    return camera != nullptr ? NodeOf(Node::GetVisibleNodeOfWorld(*camera, PivotPosition(), _location)) : nullptr;
+}
+
 void Tako::ReassignCurrentCollidedNode(Ref<Node> node) {
     if (PlayerPivotPoint* pivot = _pivotPointSensor.Get()) {
         pivot->SetPreviousCollidedNode(pivot->CurrentCollidedNode());
@@ -353,13 +358,13 @@ Routine Tako::RotateToCameraEnum(Quat endRotation, float rotSpeed, float duratio
 }
 
 void Tako::Reorientate(Vec3 targetVector) {
-    Transform& body = MeshPivot();
-    const Vec3 up = body.Up();
-    if (Distance(targetVector, Vec3{}) > kNearZero && Distance(up, targetVector) > kNearZero) {
-        const Vec3 forward = Quat::FromTo(up, targetVector) * body.Forward();
-        const Quat goal = Quat::LookRotation(forward, targetVector);
-        body.SetRotation(Quat::Slerp(body.Rotation(), goal, Time::Delta() * ReorientateRate));
+    if (IsUprightOn(targetVector, kNearZero)) {
+        return;
     }
+    Transform& body = MeshPivot();
+    const Vec3 forward = Quat::FromTo(body.Up(), targetVector) * body.Forward();
+    const Quat goal = Quat::LookRotation(forward, targetVector);
+    body.SetRotation(Quat::Slerp(body.Rotation(), goal, Time::Delta() * ReorientateRate));
 }
 
 void Tako::DisplayShadow(Vec3 targetVector) {
@@ -367,9 +372,7 @@ void Tako::DisplayShadow(Vec3 targetVector) {
     if (shadow == nullptr) {
         return;
     }
-    const bool tilted = Distance(targetVector, Vec3{}) > kShadowTolerance &&
-                        Distance(MeshPivot().Up(), targetVector) > kShadowTolerance;
-    const bool show = _isDisplayShadow && !tilted;
+    const bool show = _isDisplayShadow && IsUprightOn(targetVector, kShadowTolerance);
     if (shadow->ActiveSelf() != show) {
         shadow->SetActive(show);
     }
@@ -514,16 +517,22 @@ void Tako::TracePath(MechanicManager& mechanicManager) {
 
 void Tako::OnSelectEnd(PlayerInput& playerInput) {
     (void)playerInput;
-    if (MechanicManager* mechanic = _mechanicManager.Get()) {
+    MechanicManager* mechanic = _mechanicManager.Get();
+    if (mechanic != nullptr && GetLandingNode() != nullptr) {
         mechanic->PlayerSelectionFSM.ChangeState(_location);
     }
 }
 
 void Tako::OnPlayerChangeLocation(MechanicManager& mechanicManager) {
+    if (mechanicManager.PlayerSelectionFSM.CurrentState() == _location) {
+        return;
+    }
     const Camera* camera = MainCamera();
     const bool visible = camera != nullptr ? Slider::IsVisible(GetTransform(), _location, *camera)
                                            : Slider::IsVisible(GetTransform(), _location);
-    if (visible) {
+    // Where the other world shows but this world has no node under the character (the partner mirrors steps
+    // over empty space), control stays with the character that stands somewhere.
+    if (visible && GetLandingNode() != nullptr) {
         mechanicManager.PlayerSelectionFSM.ChangeState(_location);
     }
 }

@@ -8,6 +8,7 @@
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/Transform.h"
 #include "platform/math/Plane.h"
 #include "platform/math/Quat.h"
 #include "platform/math/Vec3.h"
@@ -61,6 +62,9 @@ public:
     virtual Node* GetCurrentNode() const;
     // The pivot's previous collided node, or null.
     virtual Node* GetPreviousNode() const;
+    // The live node of this character's world at its pivot's point on screen: where it stands once it takes
+    // control. Null when its world has no node there (the character then cannot take control).
+    Node* GetLandingNode() const;
     // The up vector the body should stand on (see the corner rule); zero without a current node.
     virtual Vec3 GetUpwardDirection() const;
     // Moves the root so that the pivot lands on newPosition; returns the translation.
@@ -97,9 +101,15 @@ public:
     void TracePath(MechanicManager& mechanicManager);
     // Turns the body pivot a step toward standing on target.
     void Reorientate(Vec3 targetVector);
+    // The body pivot's up points along `up`, within `tolerance`; a zero up counts as upright. Directions are
+    // compared: the up vector of corner and friend nodes, (-1, 0, -1), is not normalised. Inline: the world
+    // model asks it without linking this module's library.
+    bool IsUprightOn(Vec3 up, float tolerance) const {
+        return Distance(up, Vec3{}) <= tolerance || Distance(MeshPivot().Up(), up.Normalized()) <= tolerance;
+    }
     // Shows the shadow only while the body stands upright on target.
     void DisplayShadow(Vec3 targetVector);
-    // Selects this character's world when it is visible there.
+    // Selects this character's world when it is visible there and has a node to land on.
     void OnPlayerChangeLocation(MechanicManager& mechanicManager);
     // The pivot's current node becomes its previous one and node its current one.
     void ReassignCurrentCollidedNode(Ref<Node> node);
@@ -117,7 +127,7 @@ public:
     bool IsTappable() const override { return _isTappable; }
     void SetIsTappable(bool isTappable) override { _isTappable = isTappable; }
     void OnSelectEnter(PlayerInput& playerInput) override { (void)playerInput; }
-    // Selects this character's world.
+    // Selects this character's world when it has a node to land on.
     void OnSelectEnd(PlayerInput& playerInput) override;
     void OnDeselectEnter(PlayerInput& playerInput) override { (void)playerInput; }
 

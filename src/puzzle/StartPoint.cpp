@@ -53,8 +53,31 @@ void StartPoint::SetInputGates(bool open) const {
     }
 }
 
+namespace {
+
+// The start point's hold on the input, released when the rise ends or its routine is stopped.
+class InputHold {
+public:
+    explicit InputHold(PlayerInput* input) : _input(input) {
+        if (PlayerInput* held = _input.Get()) held->HoldInput();
+    }
+    ~InputHold() { Release(); }
+    InputHold(const InputHold&) = delete;
+    InputHold& operator=(const InputHold&) = delete;
+    void Release() {
+        if (PlayerInput* held = _input.Get()) held->ReleaseInput();
+        _input = nullptr;
+    }
+
+private:
+    Ref<PlayerInput> _input;
+};
+
+}  // namespace
+
 Routine StartPoint::Rise() {
     SetInputGates(false);
+    InputHold hold(Input());
     co_await WaitSeconds{_delayBeforeTakoEnter};
     Tako* tako = _location == PlayerSelection::INSIDE_PLUM    ? _insideTako.Get()
                  : _location == PlayerSelection::OUTSIDE_PLUM ? _outsideTako.Get()
@@ -66,6 +89,7 @@ Routine StartPoint::Rise() {
         tako->StartRoutine(tako->MoveMeshEnum(up, _takoEnterSpeed, 0.0f, _takoEnterDuration));
     }
     co_await WaitSeconds{_takoEnterDuration + 0.5f};
+    hold.Release();
     SetInputGates(true);
 }
 

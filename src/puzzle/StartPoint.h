@@ -13,7 +13,8 @@ class PlayerInput;
 class Tako;
 
 // A world's entry pipe: holds the input while it raises that world's character out of the pipe onto its first
-// node, gives the input back, and closes the pipe.
+// node, gives the input back, and closes the pipe. The hold (PlayerInput::HoldInput) keeps anyone else, such as
+// the level manager at the end of the entry wipe, from opening the input before the pipe gives it back.
 class StartPoint : public Component, public IPuzzleElement {
     TAKO_COMPONENT(StartPoint, Component)
 

@@ -81,6 +81,7 @@ void CubeManager::Created() {
     _nodeMaterials.clear();
     _cubesCompletedCount = 0;
     _cubeList.clear();
+    _isCubeListBuilt = true;
     for (SceneObject* child : Owner().Children()) {
         if (!child->CompareTag("Cube")) {
             continue;
@@ -114,7 +115,7 @@ void CubeManager::Start() {
 }
 
 void CubeManager::BuildLiveNodeSet(const Camera* camera) {
-    if (_cubeList.empty()) {
+    if (!_isCubeListBuilt) {
         Log::Error("Cube list is empty. Please initialize it first");
         return;
     }
@@ -136,9 +137,7 @@ void CubeManager::BuildLiveNodeSet(const Camera* camera) {
                 continue;
             }
             const Vec3 position = nodeObject->GetTransform().Position();
-            SceneObject* visible = _location == PlayerSelection::INSIDE_PLUM
-                                       ? Node::GetBackNode(*camera, position, false)
-                                       : Node::GetFrontNode(*camera, position, false);
+            SceneObject* visible = Node::GetVisibleNodeOfWorld(*camera, position, _location);
             NodeLink* visibleLink = visible != nullptr ? visible->GetComponent<NodeLink>() : nullptr;
             if (visibleLink == nullptr || Contains(_nodelinks, visibleLink)) {
                 continue;

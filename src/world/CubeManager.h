@@ -130,6 +130,8 @@ private:
     int _cubesMovedCount = 0;
     int _cubesCompletedCount = 0;
     std::vector<Ref<Cube>> _cubeList;
+    // The cube list is built from the children when the manager is created; a world may have no cubes.
+    bool _isCubeListBuilt = false;
     Ref<GameLevelManager> _levelManager;
     NodeLinkList _nodelinks;
     bool _canSwipe = true;

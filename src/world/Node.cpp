@@ -32,6 +32,8 @@ constexpr float kSightLength = 999.0f;
 constexpr float kCoverLength = 999.0f;
 constexpr float kThroughLead = 1000.0f;
 constexpr float kTeleportRadius = 1.0f;
+// How far the body may lean from the node's up direction when the effector runs.
+constexpr float kUprightTolerance = 0.1f;
 
 NodeLink* AsLink(const Ref<NodeLink>& link) { return link.Get(); }
 
@@ -316,6 +318,10 @@ bool Node::ExecuteNodeEffector(MechanicManager& entity) {
     if (cube == nullptr || !Slider::IsVisible(GetTransform(), cube->CubeLocationType())) {
         return false;
     }
+    // An excepted character walks on: nothing is closed or completed for it.
+    if (effector->IsException(entity)) {
+        return false;
+    }
     const GameLevelManager* level = _levelManager.Get();
     const Slider* slider = level != nullptr ? level->Slider() : nullptr;
     const bool swiping = slider != nullptr && slider->IsSwiping();
@@ -330,7 +336,7 @@ bool Node::ExecuteNodeEffector(MechanicManager& entity) {
         }
         StartRoutine(ReorientateAndExecute(&entity));
     }
-    return !effector->IsEmpty() && !effector->IsException(entity) && !swiping;
+    return !effector->IsEmpty() && !swiping;
 }
 
 Routine Node::ReorientateAndExecute(MechanicManager* entity) {
@@ -342,7 +348,7 @@ Routine Node::ReorientateAndExecute(MechanicManager* entity) {
             co_return;
         }
         const Tako* character = tako.Get();
-        if (Distance(up, Vec3{}) > 0.1f && character != nullptr && Distance(character->MeshPivot().Up(), up) > 0.1f) {
+        if (character != nullptr && !character->IsUprightOn(up, kUprightTolerance)) {
             co_await NextFixedStep{};
             continue;
         }
@@ -431,6 +437,19 @@ SceneObject* Node::GetFrontNode(const Camera& camera, Vec3 startPosition, bool i
 SceneObject* Node::GetBackNode(const Camera& camera, Vec3 startPosition, bool isIgnorePlayerNode) {
     const std::vector<SceneObject*> objects = GetBackSortedNodes(camera, startPosition, isIgnorePlayerNode);
     return objects.empty() ? nullptr : objects.front();
+}
+
+SceneObject* Node::GetVisibleNodeOfWorld(const Camera& camera, Vec3 position, PlayerSelection location) {
+    const bool inside = location == PlayerSelection::INSIDE_PLUM;
+    for (SceneObject* object : inside ? GetBackSortedNodes(camera, position, false)
+                                      : GetFrontSortedNodes(camera, position, false)) {
+        const Node* node = object->GetComponent<Node>();
+        const Cube* cube = node != nullptr ? node->ParentCube() : nullptr;
+        if (cube != nullptr && cube->CubeLocationType() == location) {
+            return object;
+        }
+    }
+    return nullptr;
 }
 
 std::vector<SceneObject*> Node::GetAllValidNodesThroughPosition(const Camera& camera, Vec3 position) {

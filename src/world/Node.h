@@ -11,6 +11,7 @@
 #include "player/ISnapObserver.h"
 #include "player/ISwippableObserver.h"
 #include "player/ITappable.h"
+#include "player/PlayerSelection.h"
 #include "world/NodeSurface.h"
 
 namespace tako {
@@ -121,6 +122,10 @@ public:
     static SceneObject* GetBackNode(const Camera& camera, Vec3 startPosition, bool isIgnorePlayerNode);
     // Every node on the line of sight up to and including the position, unordered.
     static std::vector<SceneObject*> GetAllValidNodesThroughPosition(const Camera& camera, Vec3 position);
+    // The live node of one world at a point: of that world's nodes on the line of sight, the nearest to the camera
+    // outside and the farthest inside; null when the world has none there. Nodes of the other world on the same
+    // line (where the worlds meet on screen) never count.
+    static SceneObject* GetVisibleNodeOfWorld(const Camera& camera, Vec3 position, PlayerSelection location);
 
 private:
     Routine ReorientateAndExecute(MechanicManager* entity);

@@ -7,8 +7,6 @@
 
 #include "platform/core/LayerMask.h"
 #include "platform/core/Transform.h"
-#include "platform/io/Log.h"
-#include "platform/math/InvalidOperation.h"
 #include "platform/math/PriorityQueue.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
@@ -152,7 +150,9 @@ NodePathStack NodeLinkGraph::Dijkstra(const std::vector<Ref<NodeLink>>& nodelink
             SceneObject& uObject = u->Owner();
             for (const NodeContainer& container : u->LinkedNodes()) {
                 NodeLink* v = container.NodeLink.Get();
-                if (v == nullptr || v->IsTravelled()) {
+                // Only queued nodes are open: the others are settled or lie outside the searched set (a
+                // neighbour the reachable search left out, whose values are left over from an earlier search).
+                if (v == nullptr || v->IsTravelled() || !queue.Contains(v)) {
                     continue;
                 }
                 // The step test only adds to the cost: when even a valid step would not improve v, its answer
@@ -167,11 +167,7 @@ NodePathStack NodeLinkGraph::Dijkstra(const std::vector<Ref<NodeLink>>& nodelink
                 if (cost < v->NodeDistanceToSource()) {
                     v->SetNodeDistanceToSource(cost);
                     v->SetPreviousOptimalPathNodeLink(u);
-                    try {
-                        queue.UpdatePriority(v, static_cast<float>(cost));
-                    } catch (const InvalidOperation&) {
-                        Log::Warning("Exception caught: Nodelink not in priortiy queue");
-                    }
+                    queue.UpdatePriority(v, static_cast<float>(cost));
                 }
             }
         }

@@ -24,7 +24,8 @@ public:
 
     // Cheapest path over nodelinks from current to destination; a step costs the left node's effector
     // priority, plus 10 when it fails IsValidPath. A cheapest path with an invalid or view-crossing step is
-    // thrown away whole (empty stack).
+    // thrown away whole (empty stack). Only the nodes of nodelinks are entered: a linked neighbour outside them
+    // is passed over, and a destination outside them has no path.
     static NodePathStack Dijkstra(const std::vector<Ref<NodeLink>>& nodelinks, SceneObject& destination,
                                   SceneObject& current);
 

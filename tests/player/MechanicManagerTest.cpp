@@ -243,5 +243,77 @@ TEST_F(MechanicDeathTest, DeadPlaysTheFadeAndHoldsUntilTheSequenceContinues) {
     EXPECT_TRUE(Inside().IsTappable());
 }
 
+// Control passing between the worlds where they meet on screen (TakoFixture::StartWhereTheWorldsMeet): the
+// outside character mirrors the inside floor (1,1,0) over empty space, on the line of sight of that floor.
+class HandBackTest : public TakoFixture {
+protected:
+    void SetUp() override {
+        TakoFixture::SetUp();
+        const MeetingWorlds worlds = StartWhereTheWorldsMeet();
+        _outsideWorld = worlds.outside;
+        _insideWorld = worlds.inside;
+    }
+
+    // Hands control to the inside character and walks it to a floor.
+    void WalkInsideTo(const std::string& floor) {
+        Inside().OnPlayerChangeLocation(Mechanic());
+        ASSERT_EQ(Mechanic().SelectedTako(), &Inside());
+        ASSERT_EQ(Inside().GetCurrentNode(), &_insideWorld->At("Floor(0,1,0)"));
+        Mechanic().BufferedNodes().emplace_back(&_insideWorld->At(floor).Owner());
+        ASSERT_LE(WalkUntilIdle(), 600);
+        ASSERT_EQ(Inside().GetCurrentNode(), &_insideWorld->At(floor));
+    }
+
+    BuiltWorld* _outsideWorld = nullptr;
+    BuiltWorld* _insideWorld = nullptr;
+};
+
+TEST_F(HandBackTest, ControlStaysWhereThePartnerHasNoNodeOfItsOwnWorld) {
+    struct Case {
+        const char* what;
+        void (*handBack)(Tako& outside, MechanicManager& mechanic, PlayerInput& input);
+    };
+    const Case cases[] = {
+        {"the view shows the outside world there",
+         [](Tako& outside, MechanicManager& mechanic, PlayerInput&) { outside.OnPlayerChangeLocation(mechanic); }},
+        {"the outside character is tapped",
+         [](Tako& outside, MechanicManager&, PlayerInput& input) { outside.OnSelectEnd(input); }},
+    };
+    for (const Case& c : cases) {
+        TearDown();
+        SetUp();
+        WalkInsideTo("Floor(1,1,0)");
+        const Vec3 outsideBefore = Outside().PivotTransform()->Position();
+        ASSERT_EQ(Outside().GetLandingNode(), nullptr) << c.what;
+        c.handBack(Outside(), Mechanic(), Input());
+        EXPECT_EQ(Mechanic().PlayerSelectionFSM.CurrentState(), PlayerSelection::INSIDE_PLUM) << c.what;
+        EXPECT_LT(Distance(Outside().PivotTransform()->Position(), outsideBefore), 1e-4f) << c.what;
+        EXPECT_EQ(Outside().GetCurrentNode(), nullptr) << c.what << ": not put on the inside floor";
+        EXPECT_EQ(Inside().GetCurrentNode(), &_insideWorld->At("Floor(1,1,0)")) << c.what;
+    }
+}
+
+TEST_F(HandBackTest, ControlPassesBackWhereTheWorldsMeet) {
+    WalkInsideTo("Floor(1,1,0)");
+    Mechanic().BufferedNodes().emplace_back(&_insideWorld->At("Floor(0,1,0)").Owner());
+    ASSERT_LE(WalkUntilIdle(), 600);
+    Outside().OnPlayerChangeLocation(Mechanic());
+    EXPECT_EQ(Mechanic().SelectedTako(), &Outside());
+    EXPECT_EQ(Outside().GetCurrentNode(), &_outsideWorld->At("Top(0,0,0)"));
+    const Vec3 top = _outsideWorld->At("Top(0,0,0)").GetTransform().Position();
+    EXPECT_LT(Distance(Outside().PivotTransform()->Position(), top), 1e-4f);
+    EXPECT_LT(Distance(Inside().PivotTransform()->Position(), top + Outside().OtherOffset()), 1e-4f);
+}
+
+// A selection forced onto a character with no node of its own world below it leaves it where it is rather than
+// on the other world's node on the same line of sight.
+TEST_F(HandBackTest, AForcedSelectionNeverPutsACharacterOnTheOtherWorldsNode) {
+    WalkInsideTo("Floor(1,1,0)");
+    Mechanic().PlayerSelectionFSM.ChangeState(PlayerSelection::OUTSIDE_PLUM);
+    const Node* current = Outside().GetCurrentNode();
+    EXPECT_TRUE(current == nullptr || current->ParentCube()->CubeLocationType() == PlayerSelection::OUTSIDE_PLUM);
+    EXPECT_EQ(Inside().GetCurrentNode(), &_insideWorld->At("Floor(1,1,0)"));
+}
+
 }  // namespace
 }  // namespace tako::test

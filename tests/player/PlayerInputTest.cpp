@@ -84,6 +84,49 @@ TEST_F(Presses, ACageIsSelectedThroughItsCageTapChild) {
     EXPECT_EQ(Heard(), (Strings{"CageTapObject.SelectEnter"}));
 }
 
+// The cage part that counts is a tappable one among the hit object's children: an untappable first part does
+// not hide a tappable second one, and a part further down or on the hit object itself gives no priority.
+TEST_F(Presses, ATappableCagePartAmongTheChildrenGivesPriority) {
+    struct Case {
+        const char* what;
+        void (*build)(SceneObject& cage);
+        const char* selected;
+    };
+    const Case cases[] = {
+        {"an untappable part before a tappable one",
+         [](SceneObject& cage) {
+             SceneObject::Create("Locked", &cage).AddComponent<CageTap>().SetIsTappable(false);
+             SceneObject::Create("Open", &cage).AddComponent<CageTap>();
+         },
+         "Open"},
+        {"an inactive part before a tappable one",
+         [](SceneObject& cage) {
+             SceneObject& hidden = SceneObject::Create("Hidden", &cage);
+             hidden.AddComponent<CageTap>();
+             hidden.SetActive(false);
+             SceneObject::Create("Open", &cage).AddComponent<CageTap>();
+         },
+         "Open"},
+        {"a part below a child",
+         [](SceneObject& cage) {
+             SceneObject& body = SceneObject::Create("Body", &cage);
+             SceneObject::Create("Deep", &body).AddComponent<CageTap>();
+         },
+         "Node"},
+        {"a part on the hit object itself", [](SceneObject& cage) { cage.AddComponent<CageTap>(); }, "Node"},
+    };
+    for (const Case& c : cases) {
+        Engine::Instance().Reset();
+        Heard().clear();
+        BuildFrame({.startAngle = 45.0f});
+        Frames(1);
+        AddTappable("Node", kOutsidePoint, 370.0f);
+        c.build(AddPlainHit("Cage", kOutsidePoint, 390.0f));
+        Press(kOutsidePoint);
+        EXPECT_EQ(Selected(), c.selected) << c.what;
+    }
+}
+
 TEST_F(Presses, AFriendOrCageThatIsNotTappableGivesNoPriority) {
     AddPlainHit("Friend", kOutsidePoint, 360.0f).AddComponent<ConductorFriend>().SetIsTappable(false);
     SceneObject& cage = AddPlainHit("Cage", kOutsidePoint, 370.0f);
@@ -246,6 +289,49 @@ TEST_F(Gates, OverlappingTimedDisablingsReopenWhenTheFirstEnds) {
     _input->SetCanTap(false);
     Frames(10);
     EXPECT_TRUE(_input->CanTap());
+}
+
+// A hold lets nobody open the gates until it is released: openings wait (the last word counts), shutting applies
+// at once, nested holds release with the last, and the swipe lock still wins at the release.
+TEST_F(Gates, AHoldDefersEveryOpeningToItsRelease) {
+    _input->SetCanTap(false);
+    _input->SetCanSwipe(false);
+    _input->HoldInput();
+    _input->SetCanTap(true);
+    _input->SetCanSwipe(true);
+    EXPECT_FALSE(_input->CanTap());
+    EXPECT_FALSE(_input->CanSwipe());
+    _input->HoldInput();
+    _input->ReleaseInput();
+    EXPECT_FALSE(_input->CanTap()) << "one hold is still taken";
+    _input->ReleaseInput();
+    EXPECT_TRUE(_input->CanTap());
+    EXPECT_TRUE(_input->CanSwipe());
+    EXPECT_FALSE(_input->PreviousCanTap()) << "opened through the setter";
+    _input->ReleaseInput();  // an extra release changes nothing
+    EXPECT_FALSE(_input->IsInputHeld());
+
+    // Shutting under a hold applies at once and cancels an opening asked before it.
+    _input->HoldInput();
+    _input->SetCanTap(true);
+    _input->SetCanTap(false);
+    _input->ReleaseInput();
+    EXPECT_FALSE(_input->CanTap());
+
+    // Timed disabling and the lock.
+    _input->HoldInput();
+    _input->DisableTapForDuration(0.1f);
+    _input->SetCanSwipe(true);
+    _input->SetLockSwipe(true);
+    Frames(10);
+    EXPECT_FALSE(_input->CanTap()) << "the timed reopening waits for the release";
+    _input->SetLockSwipe(false);
+    _input->SetCanSwipe(false);
+    _input->SetCanSwipe(true);
+    _input->SetLockSwipe(true);
+    _input->ReleaseInput();
+    EXPECT_TRUE(_input->CanTap());
+    EXPECT_FALSE(_input->CanSwipe()) << "locked at the release: the setter does nothing";
 }
 
 TEST_F(Gates, PinchGateAndLateEnter) {

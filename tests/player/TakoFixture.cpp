@@ -44,6 +44,8 @@ void TakoFixture::SetUp() {
     Mechanic().SetInsideTako(_inside);
     Mechanic().SetOutsideTako(_outside);
     Mechanic().SetLevelManager(&Level());
+    // Nobody is selected until the characters start, as in a level: the first selection places both.
+    Mechanic().SetCurrentSelected(nullptr);
 }
 
 void TakoFixture::TearDown() {
@@ -121,6 +123,15 @@ int TakoFixture::WalkUntilIdle(int limit) {
         }
     }
     return limit + 1;
+}
+
+TakoFixture::MeetingWorlds TakoFixture::StartWhereTheWorldsMeet() {
+    MeetingWorlds worlds{&BuildOutside(Grid({{"#"}})), &BuildInside(Grid({{".."}, {"##"}}))};
+    AddCubeManager(*worlds.outside);
+    AddCubeManager(*worlds.inside);
+    PlaceOn(Outside(), worlds.outside->At("Top(0,0,0)"));
+    Frames(1);
+    return worlds;
 }
 
 }  // namespace tako::test

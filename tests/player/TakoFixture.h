@@ -52,6 +52,15 @@ protected:
     // Frames until the action state is IDLE again (at most `limit`); the number of frames run.
     int WalkUntilIdle(int limit = 600);
 
+    // Both worlds where they meet on screen, with their cube managers: outside one block, inside two rooms one
+    // level up. The outside character starts on "Top(0,0,0)", which meets the inside "Floor(0,1,0)"; the inside
+    // "Floor(1,1,0)" lies where the outside world has no block. Runs the first frame.
+    struct MeetingWorlds {
+        BuiltWorld* outside = nullptr;
+        BuiltWorld* inside = nullptr;
+    };
+    MeetingWorlds StartWhereTheWorldsMeet();
+
 private:
     Tako& MakeCharacter(bool inside);
 

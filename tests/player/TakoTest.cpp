@@ -330,6 +330,8 @@ TEST_F(TakoTest, TheShadowShowsOnlyWhileTheBodyStandsUpright) {
         {"not allowed", false, {0, 1, 0}, {0, 1, 0}, false},
         {"still turning onto a wall", true, {0, 1, 0}, {-1, 0, 0}, false},
         {"upright on the wall", true, {-1, 0, 0}, {-1, 0, 0}, true},
+        {"upright on a corner", true, Vec3{-1, 0, -1}.Normalized(), {-1, 0, -1}, true},
+        {"still turning onto a corner", true, {-1, 0, 0}, {-1, 0, -1}, false},
         {"no target", true, {-1, 0, 0}, {0, 0, 0}, true},
     };
     for (const Case& c : cases) {
@@ -348,6 +350,14 @@ TEST_F(TakoTest, ReorientateTurnsTheBodyOntoItsSurface) {
         Outside().Reorientate({-1.0f, 0.0f, 0.0f});
     }
     EXPECT_LT(Distance(Outside().MeshPivot().Up(), {-1.0f, 0.0f, 0.0f}), 0.01f);
+    // A corner's up vector is not normalised: the body settles on its direction and then stays.
+    for (int i = 0; i < 400; ++i) {
+        Outside().Reorientate({-1.0f, 0.0f, -1.0f});
+    }
+    EXPECT_TRUE(Outside().IsUprightOn({-1.0f, 0.0f, -1.0f}, 0.001f));
+    const Quat onCorner = Outside().MeshPivot().Rotation();
+    Outside().Reorientate({-1.0f, 0.0f, -1.0f});
+    EXPECT_TRUE(SameRotation(Outside().MeshPivot().Rotation(), onCorner)) << "upright on the corner: no more turning";
     const Quat settled = Outside().MeshPivot().Rotation();
     Outside().Reorientate({0.0f, 0.0f, 0.0f});
     EXPECT_TRUE(SameRotation(Outside().MeshPivot().Rotation(), settled)) << "a zero target changes nothing";

@@ -54,6 +54,13 @@ TEST_F(PuzzleElementTest, TheStartPointRaisesTheCharacterAndHoldsTheInputOnItsTi
     while (Time::Now() - start < 0.1 - 1e-9) Frames(1, dt);
     Frames(1, dt);  // the rise begins: 7.5 units below, then moving up
     EXPECT_NEAR(Outside().Mesh()->Position().y, top.y - 7.5f + 5.0f * static_cast<float>(dt), 0.06f);
+    // The level manager gives the gates back when the entry wipe ends (0.5 s into a level): the pipe's hold
+    // keeps them shut until its own time.
+    while (Time::Now() - start < 0.5) Frames(1, dt);
+    Input().SetCanTap(true);
+    Input().SetCanSwipe(true);
+    EXPECT_FALSE(Input().CanTap());
+    EXPECT_FALSE(Input().CanSwipe());
     while (Time::Now() - start < 1.6 + 0.02) Frames(1, dt);
     EXPECT_NEAR(Outside().Mesh()->Position().y, top.y, 0.06f) << "at the start point after 1.5 s of rising";
     EXPECT_TRUE(_pipe->GetBool("isClose")) << "closed at 1.6 s";
@@ -63,6 +70,7 @@ TEST_F(PuzzleElementTest, TheStartPointRaisesTheCharacterAndHoldsTheInputOnItsTi
     while (Time::Now() - start < 2.1 + 0.02) Frames(1, dt);
     EXPECT_TRUE(Input().CanTap());
     EXPECT_TRUE(Input().CanSwipe());
+    EXPECT_FALSE(Input().IsInputHeld());
 }
 
 TEST_F(PuzzleElementTest, ALockedSwipeIsLeftAloneAndAStrangeLocationMovesNobody) {

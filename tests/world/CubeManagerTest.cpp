@@ -157,13 +157,27 @@ TEST_F(CubeManagerTest, SetUpLinksHidesEveryMarkerAndRegistersWithSliderAndInput
     EXPECT_EQ(ExecutionOrder::Of(CubeManager::StaticTypeInfo()), -40);
 }
 
-TEST_F(CubeManagerTest, AWorldWithoutCubesLogsAndHasNoLiveNodes) {
-    SceneObject& empty = SceneObject::Create("EmptyCubeManager");
-    CubeManager& manager = empty.AddComponent<CubeManager>();
-    LogCapture capture;
-    Frames(1);
-    EXPECT_TRUE(capture.Contains(LogLevel::Error, "Cube list is empty. Please initialize it first"));
-    EXPECT_TRUE(manager.NodeLinks().empty());
+// A world without cubes (a level played in one world) is set up quietly; the error is for a manager whose
+// list was never built.
+TEST_F(CubeManagerTest, OnlyAMissingCubeListIsReported) {
+    const char* const missing = "Cube list is empty. Please initialize it first";
+    {
+        SceneObject& empty = SceneObject::Create("EmptyCubeManager");
+        CubeManager& manager = empty.AddComponent<CubeManager>();
+        LogCapture capture;
+        Frames(1);
+        EXPECT_FALSE(capture.Contains(LogLevel::Error, missing));
+        EXPECT_TRUE(manager.NodeLinks().empty());
+    }
+    {
+        SceneObject& unset = SceneObject::Create("UnsetCubeManager");
+        unset.SetActive(false);  // not created yet: its list is not built
+        CubeManager& manager = unset.AddComponent<CubeManager>();
+        LogCapture capture;
+        manager.Start();
+        EXPECT_TRUE(capture.Contains(LogLevel::Error, missing));
+        EXPECT_TRUE(manager.NodeLinks().empty());
+    }
 }
 
 TEST_F(CubeManagerTest, NodeObjectsWithoutALinkAreSkipped) {

@@ -198,6 +198,28 @@ TEST_F(NodeBehaviour, AnEffectorRunsOnceTheCharacterStandsUpright) {
     EXPECT_EQ(effector.runs, 1);
 }
 
+// Corner and friend nodes have the up vector (-1, 0, -1), not normalised: a body standing upright on it counts.
+TEST_F(NodeBehaviour, EffectorsOnCornerAndFriendNodesRunOnceTheBodyStandsUpright) {
+    for (NodeSurface surface : {NodeSurface::CORNER, NodeSurface::FRIEND}) {
+        TearDown();
+        SetUp();
+        Node& node = _world->At("Corner(0,1,0)");
+        node.SetNodeSurface(surface);
+        CountingEffector& effector = Counting();
+        node.SetEffectorSO(&effector);
+        SceneObject& mesh = SceneObject::Create("Mesh", &OutsideTako().Owner());
+        OutsideTako().SetMeshPivot(&mesh);
+        OutsideTako().SetCurrentNode(&node);
+
+        EXPECT_TRUE(node.ExecuteNodeEffector(Mechanic()));
+        Frames(2);
+        EXPECT_EQ(effector.runs, 0) << "the body still stands on +y";
+        mesh.GetTransform().SetRotation(Quat::FromTo(Vec3::Up(), Vec3{-1.0f, 0.0f, -1.0f}.Normalized()));
+        Frames(2);
+        EXPECT_EQ(effector.runs, 1) << static_cast<int>(surface);
+    }
+}
+
 TEST_F(NodeBehaviour, AnUprightCharacterRunsTheEffectorAtOnce) {
     Node& node = Front();
     CountingEffector& effector = Counting();
@@ -212,6 +234,8 @@ TEST_F(NodeBehaviour, EffectorsAreSkippedForExceptionsOverlapsAndHiddenNodes) {
         CountingEffector& effector = Counting({PlayerSelection::OUTSIDE_PLUM});
         Front().SetEffectorSO(&effector);
         EXPECT_FALSE(Front().ExecuteNodeEffector(Mechanic()));
+        EXPECT_FALSE(Mechanic().LevelCompleted()) << "an excepted character completes nothing";
+        Frames(2);
         EXPECT_EQ(effector.runs, 0);
     }
     {
@@ -262,14 +286,27 @@ TEST_F(NodeBehaviour, SwipeAndSnapFlags) {
     EXPECT_TRUE(node.IsTappable());
 }
 
-TEST_F(NodeBehaviour, AnEffectorClosesTheInput) {
-    Front().SetEffectorSO(&Counting());
-    Input().SetCanTap(true);
-    Input().SetCanSwipe(true);
+// The input closes for the character the effector serves; an excepted one walks on with the input open, and
+// the other character's arrival then still runs the effector.
+TEST_F(NodeBehaviour, AnEffectorClosesTheInputUnlessTheCharacterIsExcepted) {
+    CountingEffector* effector = nullptr;
+    for (bool excepted : {false, true}) {
+        TearDown();
+        SetUp();
+        effector = &Counting({excepted ? PlayerSelection::OUTSIDE_PLUM : PlayerSelection::INSIDE_PLUM});
+        Front().SetEffectorSO(effector);
+        Input().SetCanTap(true);
+        Input().SetCanSwipe(true);
+        EXPECT_EQ(Front().ExecuteNodeEffector(Mechanic()), !excepted);
+        EXPECT_EQ(Input().CanTap(), excepted);
+        EXPECT_EQ(Input().CanSwipe(), excepted);
+        EXPECT_EQ(Input().LockSwipe(), !excepted);
+        EXPECT_EQ(Mechanic().LevelCompleted(), !excepted);
+    }
+    Mechanic().SetCurrentSelected(&InsideTako().Owner());
     EXPECT_TRUE(Front().ExecuteNodeEffector(Mechanic()));
-    EXPECT_FALSE(Input().CanTap());
-    EXPECT_FALSE(Input().CanSwipe());
-    EXPECT_TRUE(Input().LockSwipe());
+    EXPECT_TRUE(Mechanic().LevelCompleted());
+    EXPECT_EQ(effector->runs, 1);
 }
 
 TEST_F(NodeBehaviour, AnEmptyEffectorLeavesTheInputGates) {

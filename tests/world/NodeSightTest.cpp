@@ -82,5 +82,38 @@ TEST_F(NodeSight, PlayerNodesAreSkippedOnlyWhenAsked) {
     EXPECT_EQ(Node::GetFrontNode(MainCamera(), p + Vec3{0.0f, 50.0f, 0.0f}, false), nullptr);
 }
 
+// Where the worlds meet on screen each world's visible node is its own; a world with no node on the line has
+// none there, whatever the other world has on it. The points lie in the asked world's depth band, where the
+// characters stand: an inside point is an outside one moved by the map offset.
+TEST_F(NodeSight, TheVisibleNodeOfAWorldIsNeverTheOtherWorlds) {
+    BuiltWorld& outside = BuildOutside(Grid({{"#"}}));
+    BuiltWorld& inside = BuildInside(Grid({{".."}, {"##"}}));
+    const Node& top = outside.At("Top(0,0,0)");
+    const Node& meeting = inside.At("Floor(0,1,0)");
+    const Node& alone = inside.At("Floor(1,1,0)");
+    const Vec3 toInside = GameLevelManager::MapOffset;
+    struct Case {
+        const char* what;
+        Vec3 point;
+        PlayerSelection world;
+        const Node* expected;
+    };
+    const Case cases[] = {
+        {"outside at the top", top.GetTransform().Position(), PlayerSelection::OUTSIDE_PLUM, &top},
+        {"inside where the top meets a floor", top.GetTransform().Position() + toInside, PlayerSelection::INSIDE_PLUM,
+         &meeting},
+        {"outside where a floor meets the top", meeting.GetTransform().Position() - toInside,
+         PlayerSelection::OUTSIDE_PLUM, &top},
+        {"outside over the floor with no block", alone.GetTransform().Position() - toInside,
+         PlayerSelection::OUTSIDE_PLUM, nullptr},
+    };
+    for (const Case& c : cases) {
+        ASSERT_FALSE(Node::GetFrontSortedNodes(MainCamera(), c.point, false).empty()) << c.what;
+        SceneObject* found = Node::GetVisibleNodeOfWorld(MainCamera(), c.point, c.world);
+        EXPECT_EQ(found, c.expected != nullptr ? &c.expected->Owner() : nullptr) << c.what;
+    }
+    // The other world's node is on that last line: the plain front node finds it.
+    EXPECT_EQ(Node::GetFrontNode(MainCamera(), alone.GetTransform().Position() - toInside, false), &alone.Owner());
+}
 }  // namespace
 }  // namespace tako::test

@@ -137,21 +137,28 @@ TEST_F(PathSearch, CoveredNodesAreNotEntered) {
     EXPECT_EQ(Names(Reachable(world.At("Top(0,0,0)"))), (Names_{"Top(0,0,0)"}));
 }
 
-// (1,0,1) is linked but not in the searched set: every improvement of it is refused by the queue and warned
-// about once; the search goes on and still walks back over it.
-TEST_F(PathSearch, ANeighbourOutsideTheSearchedSetIsWarnedOncePerImprovement) {
-    BuiltWorld& world = Flat({"##", "##"});
-    Node& outsider = world.At("Top(1,0,1)");
-    outsider.GetNodeLink()->SetNodeDistanceToSource(INT_MAX);
-    outsider.GetNodeLink()->SetPreviousOptimalPathNodeLink(nullptr);
-    world.At("Top(1,0,0)").SetEffectorSO(&Effector("Dear", 5));
-    const std::vector<Ref<NodeLink>> set{world.At("Top(0,0,0)").GetNodeLink(), world.At("Top(1,0,0)").GetNodeLink(),
-                                         world.At("Top(0,0,1)").GetNodeLink()};
+// What play does: a first search stops at its goal and leaves the end of the row unreached (the largest
+// distance); an obstacle then takes that node out of the reachable set while its neighbour still links to it.
+// The second search passes it over: no queue failure, no warning, and the path stays within the set.
+TEST_F(PathSearch, ANeighbourOutsideTheSearchedSetIsPassedOver) {
+    BuiltWorld& world = Flat({"###"});
+    Node& a = world.At("Top(0,0,0)");
+    Node& b = world.At("Top(1,0,0)");
+    Node& c = world.At("Top(2,0,0)");
+    ASSERT_EQ(Path(a, b), (Names_{"Top(0,0,0)", "Top(1,0,0)"}));
+    ASSERT_EQ(c.GetNodeLink()->NodeDistanceToSource(), INT_MAX);
+
+    AddObstacle(b.GetTransform().Position() + Vec3{5.0f, 0.0f, 0.0f});
+    ASSERT_EQ(Names(Reachable(b)), (Names_{"Top(1,0,0)", "Top(0,0,0)"}));
     LogCapture log;
-    NodePathStack stack = NodeLinkGraph::Dijkstra(set, outsider.Owner(), world.At("Top(0,0,0)").Owner());
-    EXPECT_EQ(WarningCount(log, kNotQueued), 2);  // 5 from (1,0,0), then 0 from (0,0,1)
-    EXPECT_EQ(Unstack(stack), (Names_{"Top(0,0,0)", "Top(0,0,1)", "Top(1,0,1)"}));
-    EXPECT_EQ(outsider.GetNodeLink()->NodeDistanceToSource(), 0);
+    EXPECT_EQ(Path(b, a), (Names_{"Top(1,0,0)", "Top(0,0,0)"}));
+    EXPECT_EQ(WarningCount(log, kNotQueued), 0);
+    EXPECT_TRUE(log.Entries().empty());
+    EXPECT_EQ(c.GetNodeLink()->NodeDistanceToSource(), INT_MAX) << "not entered";
+
+    // A destination outside the set has no path (the caller asks only for nodes of the set).
+    const std::vector<Ref<NodeLink>> set{a.GetNodeLink(), b.GetNodeLink()};
+    EXPECT_TRUE(NodeLinkGraph::Dijkstra(set, c.Owner(), a.Owner()).empty());
 }
 
 TEST_F(PathSearch, MarksAreSetBySearchAndClearedByReset) {

@@ -374,7 +374,6 @@ void WorldFixture::MakePiece(Cube& cube, const std::string& name, Vec3 faceCentr
 
 std::vector<Ref<NodeLink>> WorldFixture::SetUpLiveNodes(BuiltWorld& world) {
     Frames(1);  // wall pieces cast their normal rays in their first start pass
-    const bool inside = world.location == PlayerSelection::INSIDE_PLUM;
     std::vector<Ref<NodeLink>> live;
     for (const Ref<Cube>& cube : world.cubes) {
         for (const Ref<SceneObject>& object : cube->NodeObjects()) {
@@ -386,8 +385,7 @@ std::vector<Ref<NodeLink>> WorldFixture::SetUpLiveNodes(BuiltWorld& world) {
             node->AwakeInitialize();
             link->AwakeInitialize();
             const Vec3 p = node->GetTransform().Position();
-            SceneObject* visible =
-                inside ? Node::GetBackNode(*_camera, p, false) : Node::GetFrontNode(*_camera, p, false);
+            SceneObject* visible = Node::GetVisibleNodeOfWorld(*_camera, p, world.location);
             NodeLink* visibleLink = visible != nullptr ? visible->GetComponent<NodeLink>() : nullptr;
             if (visibleLink != nullptr && std::find(live.begin(), live.end(), visibleLink) == live.end()) {
                 live.emplace_back(visibleLink);

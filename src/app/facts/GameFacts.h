@@ -5,7 +5,9 @@ namespace tako {
 // Runner facts of the level flow: `expect queue-locked true|false`, `expect queue-length N`.
 void RegisterLevelFacts();
 
-// Runner facts of the characters: `expect node-under INSIDE|OUTSIDE PATH|none`, `expect steps N`.
+// Runner facts of the characters: `expect node-under INSIDE|OUTSIDE PATH|none` (the node a character stands on;
+// for the partner of the selected character, the node of its own world it mirrors), `expect own-world
+// INSIDE|OUTSIDE|SELECTED true|false` (whether that node is one of the character's own world), `expect steps N`.
 void RegisterTakoFacts();
 
 // Runner facts of the input and the turning view: `expect view-angle DEGREES [TOLERANCE]`,
