@@ -21,10 +21,7 @@ using namespace tako::levelc;
 
 namespace {
 
-std::string NodeText(const LevelNode& n) {
-    return WorldName(n.world) + " (" + std::to_string(n.cell.x) + "," + std::to_string(n.cell.y) + "," +
-           std::to_string(n.cell.z) + ") " + FaceName(n.face);
-}
+std::string NodeText(const LevelNode& n) { return AddressText({n.world, n.cell, n.face, 0}); }
 
 // The live nodes with their screen position, and the other world's node at the same screen point.
 void PrintNodes(const CompiledLevel& level) {
