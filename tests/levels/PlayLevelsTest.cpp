@@ -7,10 +7,10 @@
 
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <sstream>
 
 #include "LevelFixture.h"
+#include "LevelPlay.h"
 #include "app/HeadlessRunner.h"
 #include "app/PlatformRuntime.h"
 #include "platform/core/Engine.h"
@@ -18,30 +18,11 @@
 #include "platform/core/Scenes.h"
 #include "platform/io/Files.h"
 #include "platform/services/System.h"
-#include "save/PersistentDataManager.h"
-#include "save/SavedData.h"
 
 namespace tako::levelc {
 namespace {
 
 namespace fs = std::filesystem;
-using Ostrel::SceneManagement::PersistentDataManager;
-using Ostrel::SceneManagement::SavedData;
-
-// The store of a fresh game, as the start scene leaves it.
-class FreshStore : public Component {
-    TAKO_COMPONENT(FreshStore, Component)
-
-public:
-    void Start() override {
-        PersistentDataManager& store = PersistentDataManager::Instance();
-        store.IsSaveToCloud = false;
-        auto progress = std::make_shared<SavedData>("PersistentGameData");
-        progress->IntegerDictionary.Set("CurrentLevel", 1);
-        store.SaveToManager(progress);
-        store.SaveToManager(std::make_shared<SavedData>("PlayerData"));
-    }
-};
 
 struct InputKind {
     const char* name;
@@ -62,11 +43,11 @@ protected:
         // The runtime is installed once per process: the platform kind is set per run.
         System::SetPlatform(GetParam().platform);
         Engine::Instance().Reset();
-        Scenes::Register("LevelPlayStart", [] { SceneObject::Create("FreshStore").AddComponent<FreshStore>(); });
+        RegisterFreshGameScene();
     }
     void TearDown() override {
         Engine::Instance().Reset();
-        Scenes::Unregister("LevelPlayStart");
+        Scenes::Unregister(FreshGameScene);
         System::SetPlatform(std::nullopt);
         fs::remove_all(_dir);
     }
@@ -74,7 +55,7 @@ protected:
     int Play(const std::string& level, const std::string& solution) {
         std::ofstream(_dir / "play.script") << "frames 1\nload " << level << "\n" << solution;
         RunnerOptions options;
-        options.scene = "LevelPlayStart";
+        options.scene = FreshGameScene;
         options.scriptPath = (_dir / "play.script").string();
         options.tracePath = (_dir / "trace.jsonl").string();
         options.touchInput = GetParam().touchInput;

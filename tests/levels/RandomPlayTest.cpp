@@ -94,7 +94,7 @@ TEST_P(RandomPlay, TheLevelStaysFinishableWhateverThePlayerDoes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, RandomPlay, ::testing::ValuesIn(ShippedLevels()),
-                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
+                         [](const ::testing::TestParamInfo<std::string>& level) { return level.param; });
 
 }  // namespace
 }  // namespace tako::levelc

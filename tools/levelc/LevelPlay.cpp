@@ -21,6 +21,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/Scenes.h"
 #include "platform/input/InputInjector.h"
+#include "platform/io/Log.h"
 #include "platform/io/PlatformConfig.h"
 #include "platform/math/Quat.h"
 #include "platform/physics/Collider.h"
@@ -50,9 +51,8 @@ constexpr int ScreenWidth = 1280;
 constexpr int ScreenHeight = 720;
 constexpr double SwipeSeconds = 0.6;
 constexpr double RestLimitSeconds = 15.0;
-constexpr const char* StartScene = "LevelPlayFreshGame";
 
-// The store of a fresh game, as the start scene leaves it: progress at the first level, no cloud.
+// The store of a fresh game, as the start scene leaves it: every key at its creation value, no cloud.
 class FreshGameStore : public Component {
     TAKO_COMPONENT(FreshGameStore, Component)
 
@@ -61,9 +61,18 @@ public:
         PersistentDataManager& store = PersistentDataManager::Instance();
         store.IsSaveToCloud = false;
         auto progress = std::make_shared<SavedData>("PersistentGameData");
-        progress->IntegerDictionary.Set("CurrentLevel", 1);
+        for (const auto& [key, value] : {std::pair<const char*, int>{"CompletedLevel", 1}, {"CompletedChapter", 0}, {"CurrentLevel", 1},
+                                         {"CurrentChapter", 0}, {"MenuState", 0}, {"ChapterState", 0}, {"LevelState", 0},
+                                         {"ChapterBoundary", 99}, {"DashTest", -1}}) {
+            progress->IntegerDictionary.Set(key, value);
+        }
+        progress->StringDictionary.Set("Language", "en");
+        for (const char* key : {"BgmOn", "SfxOn", "NodeOn"}) progress->BooleanDictionary.Set(key, true);
+        progress->BooleanDictionary.Set("SignOut", false);
         store.SaveToManager(progress);
-        store.SaveToManager(std::make_shared<SavedData>("PlayerData"));
+        auto player = std::make_shared<SavedData>("PlayerData");
+        player->IntegerDictionary.Set("0", 0);
+        store.SaveToManager(player);
     }
 };
 
@@ -128,6 +137,10 @@ fs::path TempDataDir() {
 
 }  // namespace
 
+void RegisterFreshGameScene() {
+    Scenes::Register(FreshGameScene, [] { SceneObject::Create("FreshGameStore").AddComponent<FreshGameStore>(); });
+}
+
 std::string PlayState::Key() const {
     char text[96];
     const float angle = std::round(viewAngle * 2.0f) / 2.0f;
@@ -176,7 +189,8 @@ LevelPlay::LevelPlay(std::string name, std::optional<std::string> sceneText)
     System::SetPlatform(PlatformKind::Android);
     Screen::SetSize(ScreenWidth, ScreenHeight);
     InstallPlatformModules();
-    Scenes::Register(StartScene, [] { SceneObject::Create("FreshGameStore").AddComponent<FreshGameStore>(); });
+    RegisterFreshGameScene();
+    Log::SetConsoleEnabled(false);
     if (_sceneText) {
         const std::string text = *_sceneText;
         const std::string file = "scenes/" + _name + ".json";
@@ -186,7 +200,8 @@ LevelPlay::LevelPlay(std::string name, std::optional<std::string> sceneText)
 
 LevelPlay::~LevelPlay() {
     Engine::Instance().Reset();
-    Scenes::Unregister(StartScene);
+    Scenes::Unregister(FreshGameScene);
+    Log::SetConsoleEnabled(true);
     if (_sceneText) Scenes::Unregister(_name);
     System::SetPlatform(std::nullopt);
     std::error_code ignored;
@@ -202,7 +217,7 @@ bool LevelPlay::Restart() {
     Engine& engine = Engine::Instance();
     engine.Reset();
     engine.SetFailOnCaughtException(true);
-    if (!engine.Boot(StartScene)) {
+    if (!engine.Boot(FreshGameScene)) {
         _problem = "the fresh-game start scene does not boot";
         return false;
     }

@@ -16,6 +16,11 @@ class Tako;
 
 namespace tako::levelc {
 
+// A scene that only sets up the saved progress of a fresh game (every key at its creation value); load a level
+// after it to play that level as a new player would.
+inline constexpr const char* FreshGameScene = "LevelPlayFreshGame";
+void RegisterFreshGameScene();
+
 // Where the characters stand and how the view is turned in a running level, at rest.
 struct PlayState {
     World selected = World::Outside;  // the world of the character the player controls
@@ -47,7 +52,8 @@ struct PlayMove {
 // A level scene run headless on a phone (touch input, 1280 x 720, fixed 60 frames per second) from a fresh
 // game's progress, driven the way a player drives it: taps and swipes go through the game's own input, and every
 // move is followed by frames until the characters, the view and the action queue are at rest. Saves go to a
-// temporary data folder that is removed at the end. One per process at a time: it owns the engine.
+// temporary data folder that is removed at the end. The game's log is kept off the console meanwhile. One per
+// process at a time: it owns the engine.
 class LevelPlay {
 public:
     // The level scene `name` from the content folder, or built from `sceneText` when given (a compiled level
