@@ -14,13 +14,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "LevelPlay.h"
 #include "app/HeadlessRunner.h"
 #include "app/PlatformRuntime.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Scenes.h"
-#include "save/PersistentDataManager.h"
-#include "save/SavedData.h"
 
 #ifndef TAKO_SOURCE_DIR
 #error "TAKO_SOURCE_DIR must name the source tree"
@@ -29,27 +28,10 @@
 namespace tako {
 namespace {
 
-using Ostrel::SceneManagement::PersistentDataManager;
-using Ostrel::SceneManagement::SavedData;
+using levelc::FreshGameScene;
+using levelc::RegisterFreshGameScene;
 
 constexpr const char* kNode = "MapManager/OutsideMap/OutsideCubeManager/Cube_2_0_0/Node_top";
-
-// What the start scene leaves behind once it runs: the store with the progress record of a fresh game.
-class FreshGame : public Component {
-    TAKO_COMPONENT(FreshGame, Component)
-
-public:
-    void Start() override {
-        PersistentDataManager& store = PersistentDataManager::Instance();
-        store.IsSaveToCloud = false;
-        auto progress = std::make_shared<SavedData>("PersistentGameData");
-        progress->IntegerDictionary.Set("CurrentLevel", 1);
-        store.SaveToManager(progress);
-        store.SaveToManager(std::make_shared<SavedData>("PlayerData"));
-    }
-};
-
-void BuildStartScene() { SceneObject::Create("FreshGame").AddComponent<FreshGame>(); }
 
 class WholeGameTest : public ::testing::Test {
 protected:
@@ -64,19 +46,19 @@ protected:
         ASSERT_TRUE(InstallRuntime(runtime));
         Engine::Instance().Reset();
         // Start scene, the level, and the scene after it.
-        Scenes::Register("WholeGameStart", [] { BuildStartScene(); });
+        RegisterFreshGameScene();
         Scenes::SetBuildList({"WholeGameStart", "TestLevelWalk", "Level001"});
     }
     void TearDown() override {
         Engine::Instance().Reset();
-        Scenes::Unregister("WholeGameStart");
+        Scenes::Unregister(FreshGameScene);
         if (std::getenv("TAKO_KEEP_E2E") == nullptr) std::filesystem::remove_all(_dir);
     }
 
     int Run(const std::string& script) {
         std::ofstream(_dir / "play.script") << script;
         RunnerOptions options;
-        options.scene = "WholeGameStart";
+        options.scene = FreshGameScene;
         options.scriptPath = (_dir / "play.script").string();
         options.tracePath = (_dir / "trace.jsonl").string();
         options.touchInput = true;
