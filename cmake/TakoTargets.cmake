@@ -24,13 +24,19 @@ function(tako_library name)
   target_link_libraries(${name} PUBLIC tako_options ${ARG_DEPS})
 endfunction()
 
+# The content folder the tests read, wherever the build directory is: TAKO_CONTENT_DIR as a compile definition
+# for tests that name it, and in the environment of every CTest run for code that resolves the content root.
+set(TAKO_TEST_CONTENT_DIR ${PROJECT_SOURCE_DIR}/content)
+
 # tako_test(NAME SOURCES ... [DEPS ...]): a GoogleTest executable registered with CTest.
 function(tako_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE tako_options ${ARG_DEPS} GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+  target_compile_definitions(${name} PRIVATE TAKO_CONTENT_DIR="${TAKO_TEST_CONTENT_DIR}")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+    PROPERTIES TIMEOUT 120 ENVIRONMENT "TAKO_CONTENT_DIR=${TAKO_TEST_CONTENT_DIR}")
 endfunction()
 
 # tako_bench(NAME SOURCES ... [DEPS ...]): a Google Benchmark executable.

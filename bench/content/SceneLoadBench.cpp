@@ -20,7 +20,8 @@ std::string CubeScene(int cubes) {
     std::string text = R"({"objects": [{"name": "MapManager", "children": [)";
     for (int i = 0; i < cubes; ++i) {
         if (i > 0) text += ",";
-        const std::string pos = "[" + std::to_string(i % 10 * 10) + ", 0, " + std::to_string(i / 10 * 10) + "]";
+        std::string pos = "[";
+        pos.append(std::to_string(i % 10 * 10)).append(", 0, ").append(std::to_string(i / 10 * 10)).append("]");
         if (i % 2 == 0) {
             text += R"({"prefab": "Cube", "name": "Cube_)" + std::to_string(i) + R"(", "transform": {"position": )" + pos + "}}";
         } else {

@@ -14,6 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "LevelPlay.h"
 #include "app/HeadlessRunner.h"
 #include "app/PlatformRuntime.h"
 #include "platform/core/Engine.h"

@@ -61,18 +61,32 @@ TEST(LevelGeometryTest, FacesCornersAndBendsFollowTheGrid) {
 
 TEST(LevelGeometryTest, ConcaveOutsideCornersBendInAndCoveredNodesAreDropped) {
     // (1,0,0) and (0,0,1) with the back cell (1,0,1) filled: the concave edge at x = 5, z = 5 joins the -x face
-    // of (1,0,0) and the -z face of (0,0,1); the corner belongs to the owner of the -x face.
+    // of (1,0,0) and the -z face of (0,0,1); the corner belongs to the owner of the -x face, which also has its
+    // own convex edge at z = -5. The two corners of one cell have different names.
     const CompiledLevel level = Compile(Level("  y0: |\n    .#\n    ##\n  y1: |\n    .#\n", "",
-                                              "  start: outside (0,0,1) top\n  endbutton: outside (1,1,0) top\n"));
+                                              "  start: outside (0,0,1) top\n  endbutton: outside (1,0,0) incorner\n"));
     const WorldGeometry& o = level.outside;
-    const LevelNode* concave = nullptr;
-    for (const LevelNode& n : o.nodes) {
-        if (n.face == Face::Corner && n.position == Vec3{5, 0, 5}) concave = &n;
-    }
+    const LevelNode* concave = FindNode(o, {1, 0, 0}, Face::InCorner);
+    const LevelNode* convex = FindNode(o, {1, 0, 0}, Face::Corner);
     ASSERT_NE(concave, nullptr);
-    EXPECT_EQ(concave->cell, (Cell{1, 0, 0}));
+    ASSERT_NE(convex, nullptr);
     EXPECT_EQ(concave->cornerType, "BENDIN");
     EXPECT_EQ(concave->position, (Vec3{5, 0, 5}));
+    EXPECT_EQ(convex->cornerType, "BENDOUT");
+    EXPECT_EQ(convex->position, (Vec3{5, 0, -5}));
+    EXPECT_EQ(concave->Name(), "Node_incorner");
+    EXPECT_EQ(convex->Name(), "Node_corner");
+    EXPECT_EQ(NodePath({World::Outside, {1, 0, 0}, Face::InCorner, 0}),
+              "MapManager/OutsideMap/OutsideCubeManager/Cube_1_0_0/Node_incorner");
+    // Inside, mirrored: the room (0,0,1) has its own concave edge and, at the -z end of its +x wall, the convex
+    // edge against the +z wall of the room (1,0,0).
+    const CompiledLevel rooms = Compile(Level("  y0: |\n    ##\n", "  y0: |\n    ##\n    #.\n",
+                                              "  start: outside (0,0,0) top\n  endbutton: inside (0,0,1) outcorner\n"));
+    const LevelNode* outward = FindNode(rooms.inside, {0, 0, 1}, Face::OutCorner);
+    ASSERT_NE(outward, nullptr);
+    EXPECT_EQ(outward->cornerType, "BENDOUT");
+    EXPECT_EQ(outward->position, (ViewFrame::MapOffset() + Vec3{5, 0, 5}));
+    EXPECT_EQ(FindNode(rooms.inside, {0, 0, 1}, Face::Corner)->cornerType, "BENDIN");
     // The top of (1,0,0) is under (1,1,0): no node at all.
     EXPECT_EQ(FindNode(o, {1, 0, 0}, Face::Top), nullptr);
     // Wall pieces against a neighbour are untagged; the others carry the tags the code re-applies.

@@ -132,6 +132,14 @@ TEST_F(LevelWorld, TheRulesNameWhatABrokenLevelLacks) {
              }
          },
          "has no parameter \"isNodeVisible\""},
+        {"wall lists swapped",
+         [](Json& s) {
+             Json& cube = *FindObject((*FindObject(OutsideMap(s)["children"], "OutsideCubeManager"))["children"], "Cube_0_1_0");
+             for (Json& comp : cube["components"]) {
+                 if (comp["type"] == "Cube") std::swap(comp["fields"]["_walls"], comp["fields"]["_sideWalls"]);
+             }
+         },
+         "must be listed in its cube's _sideWalls"},
     };
     const CompiledLevel level = Compile(test::SmallLevel());
     for (const Mutation& m : mutations) {

@@ -97,8 +97,17 @@ TEST(LevelDescriptionTest, ReadsTheLevelFields) {
     ASSERT_TRUE(d.start.has_value());
     EXPECT_EQ(d.start->line, 10);
     ASSERT_EQ(d.endButtons.size(), 1u);
-    EXPECT_TRUE(d.endButtons[0].endLevel);
     EXPECT_FLOAT_EQ(d.startAngle, 90.0f);
+}
+
+// The level-complete door opens after the chapter's last level only; the others leave through the button.
+TEST(LevelDescriptionTest, OnlyTheLastLevelOfAChapterOpensTheDoor) {
+    EXPECT_FALSE(ReadLevelDescription(Base, "t.level").endButtons.at(0).endLevel);
+    std::string last = Base;
+    last.replace(last.find("name: Level002"), 14, "name: Level012");
+    last.replace(last.find("chapter: 1"), 10, "chapter: 2");
+    last.replace(last.find("level: 2"), 8, "level: 6");
+    EXPECT_TRUE(ReadLevelDescription(last, "t.level").endButtons.at(0).endLevel);
 }
 
 // Replaces the first occurrence of `from` in the base level.
@@ -131,6 +140,7 @@ TEST(LevelDescriptionTest, ProblemsNameTheFileAndLine) {
         {With("  start: outside (0,0,0) top", "  portal: outside (0,0,0) top"), 10, "unknown element"},
         {With("  start: outside (0,0,0) top\n", ""), 9, "needs a \"start:\""},
         {With("  endbutton: outside (1,0,0) top", "  endbutton: outside (1,0,0) top {spin: 1}"), 11, "unknown key \"spin\""},
+        {With("  endbutton: outside (1,0,0) top", "  endbutton: outside (1,0,0) top {endLevel: true}"), 11, "last level of a chapter"},
         {With("  endbutton: outside (1,0,0) top", "  link: {from: outside (0,0,0) top, to: inside (1,0,0) floor}"), 11, "one world"},
         {With("note: n", "note: n\nview: {start: 120, range: 0-90}"), 6, "outside the view range"},
         {With("note: n", "note: n\ncamera: {zoom: 5}"), 6, "zoom must lie"},

@@ -7,10 +7,10 @@
 
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <sstream>
 
 #include "LevelFixture.h"
+#include "LevelPlay.h"
 #include "app/HeadlessRunner.h"
 #include "app/PlatformRuntime.h"
 #include "platform/core/Engine.h"

@@ -80,13 +80,18 @@ TEST_F(ShippedLevels, TheBuildListHasTheChapterLayoutAndEverySceneIsClean) {
 TEST_F(ShippedLevels, TheBuildLayoutCheckNamesMisplacedScenes) {
     const fs::path root = fs::temp_directory_path() / ("tako-levels-build-" + std::to_string(::getpid()));
     fs::create_directories(root);
-    std::ofstream(root / "build.json") << R"({"scenes": ["InitScene", "Cutscene1a", "Level002", "Level001"]})";
+    std::ofstream(root / "build.json") << R"({"scenes": ["InitScene", "Cutscene1a", "Level002",
+  {"name": "Level001", "placholder": true},
+  {"name": "Level003", "placeholder": "yes"}]})";
     Resources::SetContentRoot(root);
     std::string issues;
     const ContentReport report = CheckBuildLayout();
     for (const ContentIssue& i : report.Issues()) issues += i.Text + "\n";
     EXPECT_NE(issues.find("index 2 must be \"Level001\", found \"Level002\""), std::string::npos) << issues;
     EXPECT_NE(issues.find("index 50 must be \"MainMenu\", but the list ends before it"), std::string::npos) << issues;
+    EXPECT_NE(issues.find("build.json:2: unknown key \"placholder\" in the entry of \"Level001\" (known: \"name\", \"placeholder\")"),
+              std::string::npos) << issues;
+    EXPECT_NE(issues.find("build.json:3: \"placeholder\" of \"Level003\" must be true or false"), std::string::npos) << issues;
     fs::remove_all(root);
 }
 

@@ -23,11 +23,13 @@
 #include "platform/io/Resources.h"
 #include "platform/math/MathUtil.h"
 #include "platform/physics/Collider.h"
+#include "platform/render/Camera.h"
 
 #ifdef TAKO_LEVELC_APP
 #include "app/PlatformRuntime.h"
 #endif
 #ifdef TAKO_LEVELC_WORLD
+#include "world/Cube.h"
 #include "world/LevelAsset.h"
 #include "world/Node.h"
 #include "world/NodeEffectorSO.h"
@@ -322,6 +324,15 @@ void CheckLevelScene(const CheckedScene& scene, ContentReport& report) {
                         problem("wall piece \"" + path + "\" must sit at a face centre with up along the face normal");
                     }
                     if (Registered("WallLink") && !HasComponent(*part, "WallLink")) problem("wall piece \"" + path + "\" needs a WallLink");
+#ifdef TAKO_LEVELC_WORLD
+                    // Walk-side pieces are the cube's side walls; the others are its walls, re-cast after a move.
+                    if (const Cube* owner = cube->GetComponent<Cube>()) {
+                        const auto& list = side ? owner->SideWalls() : owner->Walls();
+                        if (std::none_of(list.begin(), list.end(), [&](const Ref<SceneObject>& w) { return w.Get() == part; })) {
+                            problem("wall piece \"" + path + "\" must be listed in its cube's " + (side ? "_sideWalls" : "_walls"));
+                        }
+                    }
+#endif
                 } else if (n.rfind("Node_", 0) == 0) {
                     if (part->Layer() != nodeLayer) problem("node \"" + path + "\" must be on layer \"Node\"");
                     if (Registered("Node") && !HasComponent(*part, "Node")) problem("node \"" + path + "\" needs a Node");
@@ -417,8 +428,10 @@ void CheckLevelScene(const CheckedScene& scene, ContentReport& report) {
         if (main != nullptr && slider != nullptr) {
             const float x = Dot(takoAt - main->GetTransform().Position(), main->GetTransform().Right());
             const float theta = slider->GetTransform().LocalEulerAngles().y;
+            const Camera* camera = main->GetComponent<Camera>();
+            const float size = camera != nullptr ? camera->OrthographicSize() : 35.0f;
             for (float aspect : {16.0f / 9.0f, 39.0f / 18.0f}) {
-                const World shown = ShownWorldAt(theta, x, 2.0f * 35.0f * aspect);
+                const World shown = ShownWorldAt(theta, x, 2.0f * size * aspect);
                 if ((shown == World::Inside) != (world == "Inside")) {
                     problem("at the start rotation the view does not show the starting Tako \"" + startTako->Name() + "\"");
                     break;
@@ -442,12 +455,60 @@ void AddGameChecks() {
     });
 }
 
+namespace {
+
+// 1-based line of the first `"key":` at or after `from` in the text, and where it was found (npos: none).
+std::pair<int, std::size_t> LineOfKey(const std::string& text, const std::string& key, std::size_t from) {
+    const std::string quoted = "\"" + key + "\"";
+    for (std::size_t at = text.find(quoted, from); at != std::string::npos; at = text.find(quoted, at + 1)) {
+        std::size_t after = at + quoted.size();
+        while (after < text.size() && std::isspace(static_cast<unsigned char>(text[after])) != 0) ++after;
+        if (after < text.size() && text[after] == ':') {
+            return {1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n')), at};
+        }
+    }
+    return {0, std::string::npos};
+}
+
+// The build list's entries: a scene name, or {"name": ..., "placeholder": bool}. Unknown keys are refused with
+// their line, so a misspelt flag never passes silently.
+std::vector<std::string> ReadBuildList(const std::string& text, ContentReport& report) {
+    static const std::vector<std::string> known{"name", "placeholder"};
+    std::vector<std::string> names;
+    const auto doc = nlohmann::ordered_json::parse(text);
+    for (const auto& [key, value] : doc.items()) {
+        if (key != "scenes") report.Add("", "build.json:" + std::to_string(LineOfKey(text, key, 0).first) + ": unknown key \"" + key + "\" (known: \"scenes\")");
+    }
+    std::size_t cursor = 0;
+    for (const auto& e : doc.at("scenes")) {
+        if (e.is_string()) {
+            names.push_back(e.get<std::string>());
+            continue;
+        }
+        names.push_back(e.at("name").get<std::string>());
+        if (const auto name = LineOfKey(text, "name", cursor); name.second != std::string::npos) cursor = name.second;
+        for (const auto& [key, value] : e.items()) {
+            if (std::find(known.begin(), known.end(), key) != known.end()) {
+                if (key == "placeholder" && !value.is_boolean()) {
+                    report.Add("", "build.json:" + std::to_string(LineOfKey(text, key, cursor).first) + ": \"placeholder\" of \"" +
+                                       names.back() + "\" must be true or false");
+                }
+                continue;
+            }
+            report.Add("", "build.json:" + std::to_string(LineOfKey(text, key, cursor).first) + ": unknown key \"" + key +
+                               "\" in the entry of \"" + names.back() + "\" (known: \"name\", \"placeholder\")");
+        }
+    }
+    return names;
+}
+
+}  // namespace
+
 ContentReport CheckBuildLayout() {
     ContentReport report;
     std::vector<std::string> names;
     try {
-        const auto doc = nlohmann::json::parse(Files::ReadAllText(Resources::ContentPath("build.json")));
-        for (const auto& e : doc.at("scenes")) names.push_back(e.is_string() ? e.get<std::string>() : e.at("name").get<std::string>());
+        names = ReadBuildList(Files::ReadAllText(Resources::ContentPath("build.json")), report);
     } catch (const std::exception& e) {
         report.Add("", std::string("build.json: ") + e.what());
         return report;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "platform/core/LayerMask.h"
 #include "platform/math/MathUtil.h"
@@ -96,8 +97,10 @@ std::string CubeManagerPath(World w) {
     return "MapManager/" + MapName(w) + "/" + (w == World::Outside ? "OutsideCubeManager" : "InsideCubeManager");
 }
 
-std::string CellText(const Cell& c) {
-    return "(" + std::to_string(c.x) + "," + std::to_string(c.y) + "," + std::to_string(c.z) + ")";
+std::string FormatSize(float size) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", static_cast<double>(size));
+    return text;
 }
 
 bool SameScreenPoint(Vec3 a, Vec3 b) {
@@ -177,7 +180,7 @@ private:
         _camera = _camera + right * dx + up * ((y0 + y1) * 0.5f);
     }
 
-    std::string NodeText(const LevelNode& n) const { return WorldName(n.world) + " " + CellText(n.cell) + " " + FaceName(n.face); }
+    std::string NodeText(const LevelNode& n) const { return AddressText({n.world, n.cell, n.face, 0}); }
 
     void Check() {
         NodeAt(*_level.start, "start");
@@ -215,11 +218,14 @@ private:
                 }
             }
         }
+        // What the player sees at the start: the camera zooms to the start zoom at once, on the narrowest screen.
+        const float shown = std::min(_level.cameraSize, _level.zoomSize);
         for (const WorldGeometry* g : {_outside, _inside}) {
             for (const LevelNode& n : g->nodes) {
                 if (!n.live) continue;
-                if (std::fabs(ScreenX(n.position)) > WidestSize * Aspects[0] - 2.0f || std::fabs(ScreenY(n.position)) > WidestSize - 2.0f) {
-                    Fail(_level.LineOf(WorldName(g->world)), "node " + NodeText(n) + " does not fit the size-35 view");
+                if (std::fabs(ScreenX(n.position)) > shown * Aspects[0] - 2.0f || std::fabs(ScreenY(n.position)) > shown - 2.0f) {
+                    Fail(_level.LineOf(WorldName(g->world)), "node " + NodeText(n) + " does not fit the view at the start zoom (size " +
+                                                                 FormatSize(shown) + ")");
                 }
             }
         }
@@ -250,10 +256,10 @@ private:
             }
         }
 
-        // The starting Tako is shown at the start rotation.
+        // The starting Tako is shown at the start rotation (the slider sizes its faces from the authored size).
         const LevelNode& start = NodeAt(*_level.start, "start");
         for (float aspect : Aspects) {
-            if (ShownWorldAt(_level.startAngle, ScreenX(start.position), 2.0f * WidestSize * aspect) != _level.start->world) {
+            if (ShownWorldAt(_level.startAngle, ScreenX(start.position), 2.0f * _level.cameraSize * aspect) != _level.start->world) {
                 Fail(_level.start->line, "the start view angle " + std::to_string(static_cast<int>(_level.startAngle)) +
                                              " does not show the " + WorldName(_level.start->world) + " world at the start node");
             }
@@ -344,7 +350,7 @@ private:
             Json sideWalls = Json::array();
             for (const LevelWallPiece& w : cube.walls) {
                 AddChild(c, WallObject(w, cube, cubePath));
-                (w.walkSide ? walls : sideWalls).push_back(Ref(cubePath + "/" + w.name));
+                (w.walkSide ? sideWalls : walls).push_back(Ref(cubePath + "/" + w.name));
             }
             for (int index : cube.nodes) {
                 const LevelNode& n = g.nodes[static_cast<std::size_t>(index)];
@@ -447,7 +453,8 @@ private:
         AddComponents(input, _filler.Components("inputManager", {{"locationMask", LayerMask::GetMask({"SliderPlane"})},
                                                                   {"nodeMask", LayerMask::GetMask({"Node", "Friend", "Obstacle", "Player"})},
                                                                   {"slider", Ref("InputManager/Slider")},
-                                                                  {"canSwipe", _level.canSwipe}}));
+                                                                  {"canSwipe", _level.canSwipe},
+                                                                  {"lockSwipe", !_level.canSwipe}}));
         const float w = 2.0f * WidestSize * SliderAspect;
         Json left = Object("LeftCorner");
         Place(left, {-w / 2.0f, 0.0f, SliderAhead - w / 2.0f});
@@ -474,7 +481,9 @@ private:
             {"rightCorner", Ref("InputManager/RightCorner")},
             {"centre", Ref("InputManager/Centre")}}));
         for (int i = 0; i < 4; ++i) {
-            Override(slider, "F" + std::to_string(i),
+            std::string face = "F";
+            face += std::to_string(i);
+            Override(slider, face,
                      _filler.Components("sliderPlane", {{"location", i % 2 == 0 ? "INSIDE_PLUM" : "OUTSIDE_PLUM"}}));
         }
         AddChild(input, std::move(slider));

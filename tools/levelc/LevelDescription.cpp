@@ -18,14 +18,24 @@ std::string FaceName(Face face) {
         case Face::WX: return "wx";
         case Face::WZ: return "wz";
         case Face::Corner: return "corner";
+        case Face::InCorner: return "incorner";
+        case Face::OutCorner: return "outcorner";
     }
     return "?";
 }
 
-std::string AddressText(const NodeAddress& a) {
-    return WorldName(a.world) + " (" + std::to_string(a.cell.x) + "," + std::to_string(a.cell.y) + "," +
-           std::to_string(a.cell.z) + ") " + FaceName(a.face);
+std::string CellText(const Cell& c) {
+    std::string text = "(";
+    text += std::to_string(c.x);
+    text += ',';
+    text += std::to_string(c.y);
+    text += ',';
+    text += std::to_string(c.z);
+    text += ')';
+    return text;
 }
+
+std::string AddressText(const NodeAddress& a) { return WorldName(a.world) + " " + CellText(a.cell) + " " + FaceName(a.face); }
 
 namespace {
 
@@ -43,6 +53,8 @@ std::optional<Face> FaceOf(const std::string& word, World world) {
     if (word == "wx") return Face::WX;
     if (word == "wz") return Face::WZ;
     if (word == "corner") return Face::Corner;
+    if (word == "incorner" && world == World::Outside) return Face::InCorner;
+    if (word == "outcorner" && world == World::Inside) return Face::OutCorner;
     if (word == "top" && world == World::Outside) return Face::Top;
     if (word == "floor" && world == World::Inside) return Face::Floor;
     return std::nullopt;
@@ -183,8 +195,14 @@ void ReadElements(LevelDescription& d, const TextValue& elements) {
         } else if (kind == "endbutton") {
             EndButtonElement e;
             e.at = AddressWithOptions(value, file, options);
-            OnlyKeys(options, {"endLevel"}, file, "endbutton");
-            if (const TextValue* end = options.Find("endLevel")) e.endLevel = ParseBool(*end, file, "endLevel");
+            if (options.Find("endLevel") != nullptr) {
+                Fail(file, value.line, "endbutton takes no endLevel: the door opens after the last level of a chapter "
+                                       "(level 6) and only there");
+            }
+            OnlyKeys(options, {}, file, "endbutton");
+            // The level-complete door has one light per level of the chapter; the last level lights the sixth
+            // and opens the door, the others light theirs and leave through the button.
+            e.endLevel = d.level == 6;
             d.endButtons.push_back(e);
         } else if (kind == "exit") {
             d.exits.push_back(AddressWithOptions(value, file, options));
@@ -260,7 +278,7 @@ NodeAddress ParseNodeAddress(const std::string& text, const std::string& file, i
     const auto face = FaceOf(words[2], a.world);
     if (!face) {
         Fail(file, line, "unknown face \"" + words[2] + "\" for the " + words[0] + " world (" +
-                             (a.world == World::Outside ? "top, wx, wz, corner" : "floor, wx, wz, corner") + ")");
+                             (a.world == World::Outside ? "top, wx, wz, corner, incorner" : "floor, wx, wz, corner, outcorner") + ")");
     }
     a.face = *face;
     return a;
@@ -294,7 +312,7 @@ LevelDescription ReadLevelDescription(const std::string& text, const std::string
     if (d.level < 1 || d.level > 6) Fail(file, level.line, "level must be 1..6");
     const int number = (d.chapter - 1) * 6 + d.level;
     if (std::atoi(d.name.c_str() + 5) != number) {
-        char want[16];
+        char want[32];
         std::snprintf(want, sizeof want, "Level%03d", number);
         Fail(file, name.line, "chapter " + std::to_string(d.chapter) + " level " + std::to_string(d.level) + " is named " +
                                   want + ", not " + d.name);

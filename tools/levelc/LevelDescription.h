@@ -21,9 +21,11 @@ struct Cell {
     friend bool operator==(const Cell& a, const Cell& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
 };
 
-// Faces of a cell that can hold a node. Outside: top, wx (-x face), wz (-z face), corner ((-x,-z) edge).
-// Inside: floor, wx (+x face), wz (+z face), corner ((+x,+z) edge).
-enum class Face { Top, Floor, WX, WZ, Corner };
+// Faces of a cell that can hold a node. Outside: top, wx (-x face), wz (-z face), corner (the cell's own
+// (-x,-z) edge, bending out), incorner (the (-x,+z) end of its -x face, bending in). Inside: floor, wx (+x face),
+// wz (+z face), corner (the cell's own (+x,+z) edge, bending in), outcorner (the (+x,-z) end of its +x face,
+// bending out).
+enum class Face { Top, Floor, WX, WZ, Corner, InCorner, OutCorner };
 
 // "(world) (x,y,z) face" as written in a level file.
 struct NodeAddress {
@@ -86,5 +88,7 @@ NodeAddress ParseNodeAddress(const std::string& text, const std::string& file, i
 std::string WorldName(World world);
 std::string FaceName(Face face);
 std::string AddressText(const NodeAddress& address);
+// "(x,y,z)"
+std::string CellText(const Cell& cell);
 
 }  // namespace tako::levelc

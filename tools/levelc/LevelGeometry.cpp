@@ -173,7 +173,10 @@ WorldGeometry BuildWorld(const LevelDescription& level, World world) {
                 if (bend == nullptr) continue;  // the faces meet back to back: no walkable corner
                 const Vec3 origin = outside ? Vec3{0, 0, 0} : ViewFrame::MapOffset();
                 const Vec3 at = origin + Vec3{ex, 10.0f * static_cast<float>(c.y), ez};
-                addNode(Face::Corner, at - cube.position, "CORNER", bend);
+                // The cell's own edge is "corner"; the far end of its x face, where it meets a diagonal
+                // neighbour's z face, bends the other way and gets its own name.
+                const bool ownEdge = outside ? ez < fx.cz : ez > fx.cz;
+                addNode(ownEdge ? Face::Corner : (outside ? Face::InCorner : Face::OutCorner), at - cube.position, "CORNER", bend);
             }
         }
 

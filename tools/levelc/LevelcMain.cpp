@@ -1,5 +1,6 @@
 // tako_levelc: compiles the level descriptions under content/levels/ into level scenes under content/scenes/,
-// or checks that the checked-in scenes match them, and runs the content checker with the game's rules.
+// or checks that the checked-in scenes match them, proves each level finishable by playing it headless (fewest
+// steps against the target, the stored solution to the end), and runs the content checker with the game's rules.
 // Exit code 0 when everything is fine, 1 on level errors, differences or content problems, 2 on bad usage.
 
 #include <CLI/CLI.hpp>
@@ -11,8 +12,11 @@
 #include "../contentcheck/PlatformChecks.h"
 #include "GameContent.h"
 #include "LevelCompiler.h"
+#include "LevelSolver.h"
 #include "platform/io/Files.h"
 #include "platform/io/Log.h"
+#include "platform/content/JsonSceneSource.h"
+#include "platform/core/Scenes.h"
 #include "platform/io/Resources.h"
 
 namespace fs = std::filesystem;
@@ -21,10 +25,7 @@ using namespace tako::levelc;
 
 namespace {
 
-std::string NodeText(const LevelNode& n) {
-    return WorldName(n.world) + " (" + std::to_string(n.cell.x) + "," + std::to_string(n.cell.y) + "," +
-           std::to_string(n.cell.z) + ") " + FaceName(n.face);
-}
+std::string NodeText(const LevelNode& n) { return AddressText({n.world, n.cell, n.face, 0}); }
 
 // The live nodes with their screen position, and the other world's node at the same screen point.
 void PrintNodes(const CompiledLevel& level) {
@@ -83,6 +84,11 @@ int main(int argc, char** argv) {
     const fs::path outDir = out.empty() ? root / "scenes" : fs::path(out);
 
     RegisterGameTypesForChecks();
+    JsonSceneSource::Install();
+    if (!Scenes::LoadBuildList(root / "build.json")) {
+        std::cout << "the build list " << (root / "build.json").string() << " cannot be read\n";
+        return 1;
+    }
     int status = 0;
     try {
         const fs::path tablePath = root / "levels" / "components.json";
@@ -92,7 +98,8 @@ int main(int argc, char** argv) {
         for (const std::string& file : files) {
             const std::string display = fs::path(file).lexically_relative(root).generic_string();
             try {
-                const CompiledLevel level = CompileLevelText(Files::ReadAllText(file), display, table, catalog);
+                const LevelDescription description = ReadLevelDescription(Files::ReadAllText(file), display);
+                const CompiledLevel level = CompileLevel(description, table, catalog);
                 omitted.insert(level.omitted.begin(), level.omitted.end());
                 if (nodes) PrintNodes(level);
                 const fs::path target = outDir / (level.name + ".json");
@@ -107,6 +114,11 @@ int main(int argc, char** argv) {
                     if (!fs::exists(target) || Files::ReadAllText(target) != text) Files::WriteAllText(target, text);
                     std::cout << display << " -> " << target.string() << " (build index " << level.buildIndex << ")\n";
                 }
+                const fs::path stored = root / "levels" / "solutions" / (level.name + ".script");
+                const LevelProof proof = ProveLevel(level, display, description.LineOf("target"),
+                                                    fs::exists(stored) ? std::optional(Files::ReadAllText(stored)) : std::nullopt);
+                std::cout << proof.report;
+                if (!proof.ok) status = 1;
             } catch (const LevelError& e) {
                 std::cout << e.what() << "\n";
                 status = 1;

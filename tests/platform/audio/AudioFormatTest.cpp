@@ -197,7 +197,7 @@ TEST(OggVorbisTest, TheLengthComesFromTheLastGoodPageOfTheSameStream) {
 
     // A file cut inside its last page ends at the page before, as a decoder would.
     file = MakeOgg(1, 1000, 3000, 7);
-    file.resize(file.size() - 10);
+    file.erase(file.end() - 10, file.end());
     f = ParseOggVorbis(file, file);
     ASSERT_TRUE(f.has_value());
     EXPECT_EQ(f->frameCount, 1500u);
