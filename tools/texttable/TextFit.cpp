@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <set>
 
 #include "platform/core/CoreTypes.h"
@@ -88,10 +89,18 @@ TextMeasure TextFitter::Measure(const Language& language, const KeyInfo& key, co
 
 std::vector<FitProblem> TextFitter::Check(const TextSources& sources) {
     std::vector<FitProblem> problems;
+    // The font library warns about a missing font once, so the verdict is kept per font name.
+    std::map<std::string, bool> installed;
     for (const Language& language : sources.languages) {
-        LogCapture log;
-        const int face = _state->fonts.FaceFor(language.font);
-        if (face < 0 || log.ContainsFragment(LogLevel::Warning, "Fonts: no font")) {
+        int face = -1;
+        {
+            LogCapture log;
+            face = _state->fonts.FaceFor(language.font);
+            if (!installed.contains(language.font)) {
+                installed[language.font] = face >= 0 && !log.ContainsFragment(LogLevel::Warning, "Fonts: no font");
+            }
+        }
+        if (!installed[language.font]) {
             problems.push_back({language.code, "", "the font \"" + language.font + "\" is not installed"});
             continue;
         }

@@ -8,12 +8,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 
 #include "TextFit.h"
 #include "TextSheet.h"
 #include "TextSources.h"
-#include "platform/io/Log.h"
-#include "platform/io/Resources.h"
 
 namespace fs = std::filesystem;
 using namespace tako;
@@ -55,15 +54,9 @@ int main(int argc, char** argv) {
     app.add_option("--png", png, "draw one sheet per language into this folder (needs an offscreen GL context)");
     CLI11_PARSE(app, argc, argv);
 
-    Log::SetConsoleEnabled(false);
-    fs::path root;
-    try {
-        if (!content.empty()) Resources::SetContentRoot(content);
-        root = Resources::ContentRoot();
-    } catch (const std::exception& e) {
-        std::cerr << e.what() << "\n";
-        return 2;
-    }
+    const std::optional<fs::path> found = OpenContentFolder(content);
+    if (!found) return 2;
+    const fs::path& root = *found;
 
     const LoadResult loaded = LoadSources(root / SourceFolder);
     for (const SourceError& error : loaded.errors) std::cout << Describe(error) << "\n";

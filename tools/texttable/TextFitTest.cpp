@@ -71,6 +71,16 @@ TEST(TextFit, TextsThatShowRightPassAndOthersAreNamed) {
     }
 }
 
+TEST(TextFit, AMissingFontIsReportedForEveryLanguageThatNamesIt) {
+    const QuietConsole quiet;
+    TextSources s = OneText("No Such Font Sans", "Retry", {"short", 1, 7.0f, false});
+    s.languages.push_back({"yy", "No Such Font Sans", {{"sample", "Nochmal"}}});
+    TextFitter fitter(24);
+    EXPECT_THAT(Problems(fitter, s),
+                testing::ElementsAre("xx : the font \"No Such Font Sans\" is not installed",
+                                     "yy : the font \"No Such Font Sans\" is not installed"));
+}
+
 TEST(TextFit, MeasuresLinesAndWidthInFontSizes) {
     TextFitter fitter(20);
     const FitClass panel{"text", 5, 6.0f, true};

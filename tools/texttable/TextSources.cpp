@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <iostream>
 #include <optional>
 #include <set>
 #include <string_view>
 
 #include "platform/io/Files.h"
+#include "platform/io/Log.h"
+#include "platform/io/Resources.h"
 #include "platform/io/Utf8.h"
 
 namespace tako::texttable {
@@ -138,6 +141,8 @@ public:
         if (keys == _files.end()) Error(KeysFile, 0, "missing: it lists every key of the table");
         if (keys != _files.end()) ParseKeys(keys->second);
         if (languages != _files.end()) ParseLanguages(languages->second);
+        // Without the key list every text would be reported; the missing file says enough.
+        if (keys == _files.end()) return std::move(_result);
         for (const auto& [name, content] : _files) {
             if (name == LanguagesFile || name == KeysFile) continue;
             const std::string code = name.ends_with(".txt") ? name.substr(0, name.size() - 4) : name;
@@ -159,6 +164,28 @@ private:
         _result.errors.push_back({std::string(SourceFolder) + "/" + std::string(file), line, std::move(why)});
     }
 
+    // The lines of a source file without comments and blank lines; none when it is not UTF-8 (reported).
+    std::optional<std::vector<SourceLine>> ContentLines(std::string_view file, const std::string& content) {
+        if (!IsValidUtf8(content)) {
+            Error(file, 0, "not UTF-8");
+            return std::nullopt;
+        }
+        std::vector<SourceLine> lines = Lines(content);
+        std::erase_if(lines, [](const SourceLine& l) { return IsCommentOrBlank(l.text); });
+        return lines;
+    }
+
+    // Notes `name` as seen on `line`; false, with the error, when it was seen before.
+    bool FirstTime(std::map<std::string, int, std::less<>>& seen, std::string_view file, int line,
+                   std::string_view what, const std::string& name) {
+        const auto [it, inserted] = seen.emplace(name, line);
+        if (!inserted) {
+            Error(file, line,
+                  "duplicate " + std::string(what) + " " + name + " (first at line " + std::to_string(it->second) + ")");
+        }
+        return inserted;
+    }
+
     Language* Find(std::string_view code) {
         for (Language& l : _result.sources.languages) {
             if (l.code == code) return &l;
@@ -168,13 +195,10 @@ private:
 
     void ParseLanguages(const std::string& content) {
         const std::string_view file = LanguagesFile;
-        if (!IsValidUtf8(content)) {
-            Error(file, 0, "not UTF-8");
-            return;
-        }
+        const auto lines = ContentLines(file, content);
+        if (!lines) return;
         std::map<std::string, int, std::less<>> seen;
-        for (const SourceLine& line : Lines(content)) {
-            if (IsCommentOrBlank(line.text)) continue;
+        for (const SourceLine& line : *lines) {
             const std::vector<std::string_view> words = Words(line.text);
             const std::string_view code = words.front();
             const std::string_view font = Trim(Trim(line.text).substr(code.size()));
@@ -191,13 +215,7 @@ private:
                 Error(file, line.number, "the font name " + Quoted(font) + " holds a comma");
                 continue;
             }
-            const auto [it, inserted] = seen.emplace(std::string(code), line.number);
-            if (!inserted) {
-                Error(file, line.number,
-                      "language " + std::string(code) + " is listed twice (first at line " +
-                          std::to_string(it->second) + ")");
-                continue;
-            }
+            if (!FirstTime(seen, file, line.number, "language", std::string(code))) continue;
             _refusedLanguages.erase(std::string(code));
             _result.sources.languages.push_back({std::string(code), std::string(font), {}});
             _languageLines[std::string(code)] = line.number;
@@ -212,21 +230,18 @@ private:
 
     void ParseKeys(const std::string& content) {
         const std::string_view file = KeysFile;
-        if (!IsValidUtf8(content)) {
-            Error(file, 0, "not UTF-8");
-            return;
-        }
+        const auto lines = ContentLines(file, content);
+        if (!lines) return;
         TextSources& s = _result.sources;
         std::map<std::string, int, std::less<>> seen;
         // Directives first, wherever they stand, so that keys may use classes declared below them.
-        const std::vector<SourceLine> lines = Lines(content);
-        for (const SourceLine& line : lines) {
+        for (const SourceLine& line : *lines) {
             const std::string_view t = Trim(line.text);
             if (t.starts_with("@fit")) ParseFit(line);
             if (t.starts_with("@placeholder")) ParsePlaceholder(line);
         }
-        for (const SourceLine& line : lines) {
-            if (IsCommentOrBlank(line.text) || Trim(line.text).front() == '@') continue;
+        for (const SourceLine& line : *lines) {
+            if (Trim(line.text).front() == '@') continue;
             const std::size_t hash = line.text.find('#');
             const std::vector<std::string_view> words = Words(line.text.substr(0, hash));
             const std::string_view where = hash == std::string_view::npos ? "" : Trim(line.text.substr(hash + 1));
@@ -255,12 +270,7 @@ private:
                 Error(file, line.number, "key " + key.key + " does not say where it shows (\"# ...\")");
                 ok = false;
             }
-            const auto [it, inserted] = seen.emplace(key.key, line.number);
-            if (!inserted) {
-                Error(file, line.number,
-                      "duplicate key " + key.key + " (first at line " + std::to_string(it->second) + ")");
-                continue;
-            }
+            if (!FirstTime(seen, file, line.number, "key", key.key)) continue;
             std::sort(key.placeholders.begin(), key.placeholders.end());
             if (ok) s.keys.push_back(std::move(key));
             _knownKeys.insert(std::string(words[0]));
@@ -322,13 +332,10 @@ private:
     }
 
     void ParseTexts(const std::string& file, const std::string& content, Language& language) {
-        if (!IsValidUtf8(content)) {
-            Error(file, 0, "not UTF-8");
-            return;
-        }
+        const auto lines = ContentLines(file, content);
+        if (!lines) return;
         std::map<std::string, int, std::less<>> seen;
-        for (const SourceLine& line : Lines(content)) {
-            if (IsCommentOrBlank(line.text)) continue;
+        for (const SourceLine& line : *lines) {
             const std::size_t equals = line.text.find('=');
             if (equals == std::string_view::npos) {
                 Error(file, line.number, "expected: key = text");
@@ -340,11 +347,7 @@ private:
                 Error(file, line.number, Quoted(key) + " is no key name");
                 continue;
             }
-            const auto [it, inserted] = seen.emplace(key, line.number);
-            if (!inserted) {
-                Error(file, line.number, "duplicate key " + key + " (first at line " + std::to_string(it->second) + ")");
-                continue;
-            }
+            if (!FirstTime(seen, file, line.number, "key", key)) continue;
             const KeyInfo* info = Key(key);
             if (info == nullptr) {
                 // A key keys.txt refused is reported there already.
@@ -411,6 +414,17 @@ private:
 
 std::string Describe(const SourceError& error) {
     return error.file + (error.line > 0 ? ":" + std::to_string(error.line) : std::string()) + ": " + error.why;
+}
+
+std::optional<std::filesystem::path> OpenContentFolder(const std::string& option) {
+    Log::SetConsoleEnabled(false);
+    try {
+        if (!option.empty()) Resources::SetContentRoot(option);
+        return Resources::ContentRoot();
+    } catch (const std::exception& e) {
+        std::cerr << e.what() << "\n";
+        return std::nullopt;
+    }
 }
 
 LoadResult ParseSources(const std::map<std::string, std::string>& files) { return Parser(files).Run(); }

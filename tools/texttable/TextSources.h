@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,10 @@ struct LoadResult {
 // Folder of the sources and name of the shipped table, relative to the content folder.
 inline constexpr const char* SourceFolder = "lang/texts";
 inline constexpr const char* TableFile = "lang/refText.csv";
+
+// For the tools: the content folder to work on, `option` when given, else the one the game would find; none,
+// with the reason on stderr, when there is none or it cannot be indexed. The log stays off the console.
+std::optional<std::filesystem::path> OpenContentFolder(const std::string& option);
 
 // The sources given as file name -> content (names as in the folder: "languages.txt", "keys.txt",
 // "de.txt"). Every problem is collected; the result is usable only when there is none.

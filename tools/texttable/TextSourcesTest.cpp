@@ -103,7 +103,7 @@ TEST(TextSources, RefuseBrokenSourcesNamingFileAndLine) {
         {"de.txt", "play = Spielen\n", "lang/texts/de.txt: unknown language \"de\": languages.txt does not list it"},
         {"ja.txt", nullptr, "lang/texts/languages.txt:3: language ja has no file ja.txt"},
         {"languages.txt", "en DejaVu Sans\nja Noto Sans CJK JP\nen DejaVu Sans\n",
-         "lang/texts/languages.txt:3: language en is listed twice (first at line 1)"},
+         "lang/texts/languages.txt:3: duplicate language en (first at line 1)"},
         {"languages.txt", "en DejaVu Sans\nja Noto Sans, CJK\n",
          "lang/texts/languages.txt:2: the font name \"Noto Sans, CJK\" holds a comma"},
         {"languages.txt", "en DejaVu Sans\nja\n", "lang/texts/languages.txt:2: language ja has no font"},

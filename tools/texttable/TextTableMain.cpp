@@ -6,11 +6,10 @@
 
 #include <filesystem>
 #include <iostream>
+#include <optional>
 
 #include "TextSources.h"
 #include "platform/io/Files.h"
-#include "platform/io/Log.h"
-#include "platform/io/Resources.h"
 
 namespace fs = std::filesystem;
 using namespace tako;
@@ -37,15 +36,9 @@ int main(int argc, char** argv) {
     app.add_flag("--verify", verify, "check the sources and compare with the shipped table instead of writing it");
     CLI11_PARSE(app, argc, argv);
 
-    Log::SetConsoleEnabled(false);
-    fs::path root;
-    try {
-        if (!content.empty()) Resources::SetContentRoot(content);
-        root = Resources::ContentRoot();
-    } catch (const std::exception& e) {
-        std::cerr << e.what() << "\n";
-        return 2;
-    }
+    const std::optional<fs::path> found = OpenContentFolder(content);
+    if (!found) return 2;
+    const fs::path& root = *found;
 
     try {
         const LoadResult loaded = LoadSources(root / SourceFolder);
