@@ -64,5 +64,23 @@ TEST_F(SdlAudio, TheDummyDevicePlaysAndStopsFileClips) {
     EXPECT_EQ(device->Start(start), kNoVoice) << "a clip made in code has no sound";
 }
 
+TEST_F(SdlAudio, TheDummyDeviceDecodesOggMusicAndLoopsIt) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::string error;
+    auto device = SdlAudioBackend::Open(error);
+    ASSERT_NE(device, nullptr) << error;
+    auto clip = AudioClip::LoadFile("audio/music/credits.ogg");
+    ASSERT_NE(clip, nullptr);
+    VoiceStart start;
+    start.clip = clip.get();
+    start.loop = true;
+    LogCapture log;
+    const VoiceId voice = device->Start(start);
+    ASSERT_NE(voice, kNoVoice) << "SDL_mixer could not decode the Ogg Vorbis music";
+    EXPECT_TRUE(device->IsPlaying(voice));
+    EXPECT_TRUE(log.Entries().empty());
+    device->Stop(voice, VoiceEnd::Stopped);
+}
+
 }  // namespace
 }  // namespace tako::test
