@@ -38,11 +38,11 @@ struct Outcome {
     std::string line;
     std::vector<std::string> problems;
     std::uintmax_t bytes = 0;
-    std::optional<Buffer> heard;  // decoded music, kept for the previews
+    std::optional<Buffer> heard;  // decoded music, kept to check a level's two tracks together
 };
 
 // Makes (unless only checking) and measures one sound, on what a player will hear: music after decoding.
-Outcome Make(const SoundDef& def, const fs::path& file, bool check, bool keepMusic) {
+Outcome Make(const SoundDef& def, const fs::path& file, bool check) {
     Outcome outcome;
     std::optional<Buffer> heard;
     if (check) {
@@ -64,7 +64,7 @@ Outcome Make(const SoundDef& def, const fs::path& file, bool check, bool keepMus
     outcome.bytes = fs::file_size(file);
     outcome.line = file.string() + "  " + Describe(review, *heard, outcome.bytes);
     for (const std::string& problem : review.problems) outcome.problems.push_back(def.name + ": " + problem);
-    if (keepMusic && def.kind == FileKind::Ogg) outcome.heard = std::move(heard);
+    if (def.kind == FileKind::Ogg) outcome.heard = std::move(heard);
     return outcome;
 }
 
@@ -81,20 +81,25 @@ void InParallel(std::size_t count, const std::function<void(std::size_t)>& work)
     for (std::thread& thread : pool) thread.join();
 }
 
-int Preview(const std::map<std::string, const Buffer*>& music, const std::string& folder) {
+// Each chapter's two tracks at full volume together (as halfway through a turn) must not clip; with a
+// folder, their cross-fade is written there for listening.
+int CheckPairs(const std::map<std::string, const Buffer*>& music, const std::string& folder) {
     int problems = 0;
-    fs::create_directories(folder);
+    if (!folder.empty()) fs::create_directories(folder);
     for (const auto& [name, inside] : music) {
         if (!name.ends_with("_inside")) continue;
         const std::string stem = name.substr(0, name.size() - std::string("_inside").size());
         const auto outside = music.find(stem + "_outside");
         if (outside == music.end()) continue;
-        const fs::path file = fs::path(folder) / (fs::path(stem).filename().string() + "_turn.wav");
-        WriteWav(file, CrossFadePreview(*inside, *outside->second));
+        if (!folder.empty()) {
+            const fs::path file = fs::path(folder) / (fs::path(stem).filename().string() + "_turn.wav");
+            WriteWav(file, CrossFadePreview(*inside, *outside->second));
+            std::cout << file.string() << "\n";
+        }
         const Levels both = Measure(Together(*inside, *outside->second));
-        std::printf("%s  both at full volume: %.1f LUFS, true peak %.1f dB\n", file.string().c_str(),
-                    both.integratedLufs, both.truePeakDb);
-        if (both.truePeakDb > -0.5) {
+        std::printf("%s: both tracks at full volume %.1f LUFS, true peak %.1f dB\n", stem.c_str(), both.integratedLufs,
+                    both.truePeakDb);
+        if (both.truePeakDb > -1.0) {
             std::cerr << "  " << stem << ": the two tracks together clip\n";
             ++problems;
         }
@@ -116,7 +121,7 @@ int Run(const std::string& out, const std::string& only, bool check, const std::
     std::vector<std::string> failures(chosen.size());
     InParallel(chosen.size(), [&](std::size_t i) {
         try {
-            outcomes[i] = Make(*chosen[i], fs::path(out) / chosen[i]->FileName(), check, !preview.empty());
+            outcomes[i] = Make(*chosen[i], fs::path(out) / chosen[i]->FileName(), check);
         } catch (const std::exception& e) {
             failures[i] = chosen[i]->name + ": " + e.what();
         }
@@ -139,7 +144,7 @@ int Run(const std::string& out, const std::string& only, bool check, const std::
         if (o.heard) music.emplace(chosen[i]->name, &*o.heard);
     }
     if (musicBytes > 0) std::cout << "music: " << musicBytes << " bytes\n";
-    if (!preview.empty()) problems += Preview(music, preview);
+    problems += CheckPairs(music, preview);
     return problems == 0 ? 0 : 1;
 }
 
