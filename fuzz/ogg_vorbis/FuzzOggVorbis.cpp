@@ -1,4 +1,4 @@
-// Music files come from content: reading an Ogg Vorbis stream's format and length must not fail on any
+// Music files come from content: reading an Ogg Vorbis stream's format and length must not crash on any
 // bytes, and what it accepts must be a format the device can play.
 #include <cstddef>
 #include <cstdint>

@@ -237,7 +237,6 @@ std::vector<ScoreNote> Compose(const Song& song) {
         const Motif& motif = motifs[static_cast<std::size_t>(section.tune)];
         // Each pass of a section varies its free bars and cadences, the motif stays.
         Random variation(song.seed * 31u + static_cast<std::uint32_t>(s) * 7919u);
-        const std::size_t first = tune.size();
         BarWriter writer{song, variation, tune, motif.anchor};
         for (std::size_t b = 0; b < bars; ++b) {
             const int degree = section.chords[b];
@@ -267,7 +266,6 @@ std::vector<ScoreNote> Compose(const Song& song) {
             std::size_t none = 0;
             writer.Write(variation.Pick<Rhythm>(FlowingRhythms(song.beatsPerBar)), beat, degree, {}, none, false);
         }
-        for (std::size_t i = first; i < tune.size(); ++i) tune[i].midi += 12 * section.octave;
         bar += static_cast<double>(bars);
     }
     return tune;

@@ -16,7 +16,6 @@ enum class Mode { Major, Minor, Dorian, Mixolydian, Lydian };
 struct Section {
     std::vector<int> chords;  // one chord per bar, as the scale degree of its root (0: the key's own chord)
     int tune = 0;             // which of the song's two tunes plays; -1: none, the accompaniment breathes
-    int octave = 0;           // 1: the tune an octave higher, for a lift
     int energy = 1;           // 0 sparse .. 2 fullest accompaniment
     bool cadence = true;      // the tune comes home to the tonic at the end; false: it stays open
 };

@@ -59,10 +59,10 @@ SongDef Chapter(int number, const std::string& mood, Song song, Palette inside, 
              {stem + "_outside", "chapter " + std::to_string(number) + " level music, outside world: " + mood, outside}}};
 }
 
-// Sections of eight bars: the chords by scale degree (0 the key's chord), the tune (0, 1 or -1 for none), its
-// octave, the accompaniment's energy and whether the tune comes home at the end.
+// Sections of eight bars (or four): the chords by scale degree (0 the key's chord), the tune (0, 1 or -1 for
+// none), the accompaniment's energy and whether the tune comes home at the end.
 Section S(std::vector<int> chords, int tune, int energy, bool cadence = true) {
-    return Section{std::move(chords), tune, 0, energy, cadence};
+    return Section{std::move(chords), tune, energy, cadence};
 }
 
 }  // namespace
