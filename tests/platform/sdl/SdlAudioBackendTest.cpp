@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSystem.h"
@@ -22,6 +23,20 @@ protected:
         unsetenv("SDL_AUDIODRIVER");
         Resources::Reset();
     }
+    // The mixer on SDL's dummy driver, and a looping start of a committed clip.
+    static std::unique_ptr<SdlAudioBackend> OpenDummy() {
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        std::string error;
+        auto device = SdlAudioBackend::Open(error);
+        EXPECT_NE(device, nullptr) << error;
+        return device;
+    }
+    static VoiceStart Looping(const AudioClip* clip) {
+        VoiceStart start;
+        start.clip = clip;
+        start.loop = true;
+        return start;
+    }
 };
 
 TEST_F(SdlAudio, NoDeviceKeepsTheSilentBackendAndSaysSoOnce) {
@@ -36,15 +51,11 @@ TEST_F(SdlAudio, NoDeviceKeepsTheSilentBackendAndSaysSoOnce) {
 }
 
 TEST_F(SdlAudio, TheDummyDevicePlaysAndStopsFileClips) {
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    std::string error;
-    auto device = SdlAudioBackend::Open(error);
-    ASSERT_NE(device, nullptr) << error;
+    auto device = OpenDummy();
+    ASSERT_NE(device, nullptr);
     auto clip = AudioClip::LoadFile("audio/sfx_button.wav");
     ASSERT_NE(clip, nullptr);
-    VoiceStart start;
-    start.clip = clip.get();
-    start.loop = true;
+    VoiceStart start = Looping(clip.get());
     const VoiceId voice = device->Start(start);
     ASSERT_NE(voice, kNoVoice);
     EXPECT_TRUE(device->IsPlaying(voice));
@@ -62,6 +73,19 @@ TEST_F(SdlAudio, TheDummyDevicePlaysAndStopsFileClips) {
     auto made = AudioClip::Make("tone", 1.0);
     start.clip = made.get();
     EXPECT_EQ(device->Start(start), kNoVoice) << "a clip made in code has no sound";
+}
+
+TEST_F(SdlAudio, TheDummyDeviceDecodesOggMusicAndLoopsIt) {
+    auto device = OpenDummy();
+    ASSERT_NE(device, nullptr);
+    auto clip = AudioClip::LoadFile("audio/music/credits.ogg");
+    ASSERT_NE(clip, nullptr);
+    LogCapture log;
+    const VoiceId voice = device->Start(Looping(clip.get()));
+    ASSERT_NE(voice, kNoVoice) << "SDL_mixer could not decode the Ogg Vorbis music";
+    EXPECT_TRUE(device->IsPlaying(voice));
+    EXPECT_TRUE(log.Entries().empty());
+    device->Stop(voice, VoiceEnd::Stopped);
 }
 
 }  // namespace
