@@ -9,6 +9,8 @@ find_package(PkgConfig REQUIRED)
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
 # ICU breaks UI text into lines (also headless).
 pkg_check_modules(ICU REQUIRED IMPORTED_TARGET icu-uc)
+# FFmpeg reads and decodes video clips (also headless, where only their headers are read).
+pkg_check_modules(FFMPEG REQUIRED IMPORTED_TARGET libavformat libavcodec libswscale libavutil)
 
 if(TAKO_BUILD_TESTS)
   find_package(GTest REQUIRED)
