@@ -19,12 +19,12 @@ protected:
         VideoSystem::Instance().SetDecoding(VideoDecoding::On);
         VideoSystem::Instance().SetWaitForFrames(true);
     }
-    static Rgb TexturePixel(const VideoPlayer& player, int x, int y) {
+    static ClipColor TexturePixel(const VideoPlayer& player, int x, int y) {
         const std::vector<std::uint8_t>& p = player.Texture()->Pixels();
         const std::size_t i = (static_cast<std::size_t>(y) * player.Width() + x) * 4;
         return {p[i], p[i + 1], p[i + 2]};
     }
-    static bool Near(Rgb a, Rgb b) {
+    static bool Near(ClipColor a, ClipColor b) {
         return std::abs(a.r - b.r) <= 6 && std::abs(a.g - b.g) <= 6 && std::abs(a.b - b.b) <= 6;
     }
     // The frame due at `time`: the last one that has begun.

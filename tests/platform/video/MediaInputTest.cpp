@@ -85,9 +85,9 @@ TEST(FrameDecoder, PicturesComeBottomRowFirstInTheirColoursAndRewindStartsAgain)
     std::vector<std::uint8_t> rgba;
     auto pixel = [&](int x, int y) {
         const std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * kCountWidth + x) * 4];
-        return Rgb{p[0], p[1], p[2]};
+        return ClipColor{p[0], p[1], p[2]};
     };
-    auto near = [](Rgb a, Rgb b) {
+    auto near = [](ClipColor a, ClipColor b) {
         return std::abs(a.r - b.r) <= 6 && std::abs(a.g - b.g) <= 6 && std::abs(a.b - b.b) <= 6;
     };
     for (int k = 0; k < 3; ++k) ASSERT_TRUE(decoder.Next(rgba));

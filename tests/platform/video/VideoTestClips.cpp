@@ -27,7 +27,7 @@ std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& file) {
 std::vector<std::uint8_t> CountFrame(int k) {
     std::vector<std::uint8_t> rgba(static_cast<std::size_t>(kCountWidth) * kCountHeight * 4);
     for (int y = 0; y < kCountHeight; ++y) {
-        const Rgb c = y < kCountHeight / 2 ? CountTop(k) : kCountBottom;
+        const ClipColor c = y < kCountHeight / 2 ? CountTop(k) : kCountBottom;
         for (int x = 0; x < kCountWidth; ++x) {
             std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * kCountWidth + x) * 4];
             p[0] = static_cast<std::uint8_t>(c.r);
@@ -75,7 +75,7 @@ void WriteClips(const std::filesystem::path& dir) {
 
 }  // namespace
 
-Rgb CountTop(int frame) { return {20 + 22 * frame, 220 - 18 * frame, 90}; }
+ClipColor CountTop(int frame) { return {20 + 22 * frame, 220 - 18 * frame, 90}; }
 
 std::filesystem::path SourceContent() { return TAKO_SOURCE_CONTENT_DIR; }
 

@@ -4,7 +4,7 @@
 
 namespace tako::test {
 
-struct Rgb {
+struct ClipColor {
     int r = 0, g = 0, b = 0;
 };
 
@@ -20,8 +20,8 @@ inline constexpr int kCountRate = 10;
 inline constexpr int kCountFrames = 10;
 inline constexpr int kCountWidth = 64;
 inline constexpr int kCountHeight = 48;
-inline constexpr Rgb kCountBottom{40, 70, 200};
-Rgb CountTop(int frame);
+inline constexpr ClipColor kCountBottom{40, 70, 200};
+ClipColor CountTop(int frame);
 
 const std::filesystem::path& VideoTestContent();
 // The source tree's content folder.
