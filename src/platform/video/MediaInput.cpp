@@ -15,6 +15,7 @@ extern "C" {
 #include <mutex>
 #include <string>
 
+#include "platform/io/Resources.h"
 #include "platform/video/VideoError.h"
 
 namespace tako {
@@ -203,6 +204,16 @@ std::unique_ptr<MediaInput> MediaInput::OpenFile(const std::filesystem::path& fi
     impl->reader = std::make_unique<FileReader>(handle, static_cast<std::int64_t>(size));
     impl->Open();
     return std::unique_ptr<MediaInput>(new MediaInput(std::move(impl)));
+}
+
+std::unique_ptr<MediaInput> MediaInput::OpenContent(std::string_view clip) {
+    std::filesystem::path file;
+    try {
+        file = Resources::ContentPath(clip);
+    } catch (const ResourceError& e) {
+        throw VideoError(e.what());
+    }
+    return OpenFile(file);
 }
 
 std::unique_ptr<MediaInput> MediaInput::OpenBytes(std::vector<std::uint8_t> bytes) {

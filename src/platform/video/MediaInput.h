@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "platform/video/VideoInfo.h"
@@ -21,6 +22,9 @@ public:
     // Throws VideoError when the file is missing or unreadable, is not WebM, has no video track, or its
     // track has a codec other than VP8, VP9 or AV1, no usable frame size or no length.
     static std::unique_ptr<MediaInput> OpenFile(const std::filesystem::path& file);
+    // A clip of the content folder by its path with extension ("video/intro.webm"); a path that leaves the
+    // folder is refused the same way.
+    static std::unique_ptr<MediaInput> OpenContent(std::string_view clip);
     // The same over bytes in memory.
     static std::unique_ptr<MediaInput> OpenBytes(std::vector<std::uint8_t> bytes);
     ~MediaInput();

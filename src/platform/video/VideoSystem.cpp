@@ -3,12 +3,10 @@
 #include <algorithm>
 
 #include "platform/core/Engine.h"
-#include "platform/io/Resources.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/video/DecodingVideoStream.h"
 #include "platform/video/MediaInput.h"
 #include "platform/video/NullVideoStream.h"
-#include "platform/video/VideoError.h"
 #include "platform/video/VideoPlayer.h"
 
 namespace tako {
@@ -49,13 +47,7 @@ bool VideoSystem::WaitsForFrames() const {
 }
 
 std::unique_ptr<IVideoStream> VideoSystem::Open(std::string_view clip) const {
-    std::filesystem::path file;
-    try {
-        file = Resources::ContentPath(clip);
-    } catch (const ResourceError& e) {
-        throw VideoError(e.what());
-    }
-    std::unique_ptr<MediaInput> input = MediaInput::OpenFile(file);
+    std::unique_ptr<MediaInput> input = MediaInput::OpenContent(clip);
     if (!DecodesFrames()) return std::make_unique<NullVideoStream>(input->Info());
     return std::make_unique<DecodingVideoStream>(std::make_unique<FrameDecoder>(std::move(input)), WaitsForFrames());
 }

@@ -4,6 +4,8 @@
 #include <thread>
 
 #include "VideoTestSupport.h"
+#include "platform/content/ContentTypes.h"
+#include "platform/content/SceneLoader.h"
 #include "platform/io/Log.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/StreamingTexture.h"
@@ -123,6 +125,26 @@ TEST_F(DecodedPlayback, OurIntroClipPlaysAllItsFramesInItsLength) {
     EXPECT_EQ(frames, 135);
     EXPECT_EQ(player.Frame(), 134);
     EXPECT_TRUE(log.Entries().empty());
+}
+
+TEST_F(DecodedPlayback, AScenePlaysItsAuthoredPlayerOntoItsTargetImage) {
+    RegisterContentTypes();
+    const char* scene = R"({"objects": [
+        {"name": "UI", "rect": {}, "components": [{"type": "Canvas"}], "children": [
+            {"name": "Screen", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1]}, "components": [{"type": "Image"}]}]},
+        {"name": "Videos", "children": [
+            {"name": "Intro", "components": [{"type": "VideoPlayer", "fields": {
+                "clip": "video/count.webm", "loop": false, "playOnAwake": true, "target": {"ref": "UI/Screen"}}}]}]}
+    ]})";
+    const SceneLoadResult built = SceneLoader::Build(scene, "scenes/VideoTest.json");
+    ASSERT_TRUE(built.Ok) << built.Problem.Text();
+    auto* player = SceneObject::Find("Videos/Intro")->GetComponent<VideoPlayer>();
+    auto* image = SceneObject::Find("UI/Screen")->GetComponent<Image>();
+    EXPECT_TRUE(player->IsPlaying());
+    EXPECT_EQ(player->Target(), image);
+    Frame();
+    ASSERT_NE(image->GetSprite(), nullptr);
+    EXPECT_EQ(image->GetSprite()->GetTexture(), player->Texture());
 }
 
 TEST_F(VideoTest, WithoutWaitingTheShownFrameNeverRunsAheadOfTheTime) {
