@@ -1,5 +1,6 @@
 #include "platform/video/VideoPlayer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -156,7 +157,8 @@ void VideoPlayer::Tick() {
     if (!_prepared) return;
     if (_time + kTimeSlack >= _info.length) {
         if (_loop) {
-            _time = std::fmod(_time, _info.length);
+            // What is past the end carries over; a time short of the end by rounding starts at 0.
+            _time = std::fmod(std::max(_time - _info.length, 0.0), _info.length);
             _stream->Rewind();
         } else {
             _time = _info.length;
