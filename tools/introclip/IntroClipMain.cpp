@@ -141,7 +141,8 @@ int main(int argc, char** argv) {
     app.add_option("--out", out, "The clip to write (VP9 in WebM)");
     app.add_option("--size", size, "Frame size WxH (even numbers)");
     app.add_option("--fps", settings.framesPerSecond, "Frames per second")->check(CLI::Range(1, 120));
-    app.add_option("--quality", settings.quality, "VP9 constant quality, 0 (best) to 63 (smallest)")->check(CLI::Range(0, 63));
+    app.add_option("--quality", settings.quality, "VP9 constant quality, 0 (best) to 63 (smallest)")
+        ->check(CLI::Range(0, 63));
     app.add_option("--studio", studio, "The studio's name in the clip");
     app.add_option("--preview", preview, "Play this content clip (\"video/intro.webm\") instead, writing screenshots");
     app.add_option("--shots", shots, "Folder for the preview's screenshots");

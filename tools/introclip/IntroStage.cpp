@@ -142,8 +142,10 @@ void IntroStage::BuildMasks() {
     Material& outside = Load("OutsideFace");
     Material& inside = Load("InsideFace");
     SceneObject& camera = _camera->Owner();
-    _outsideMask = &Shape("OutsideMask", "Quad", {0.0f, 0.0f, 5.0f}, {1.0f, 1.0f, 1.0f}, outside, &camera).GetTransform();
-    _insideMask = &Shape("InsideMask", "Quad", {0.0f, 0.0f, 5.0f}, {1.0f, 1.0f, 1.0f}, inside, &camera).GetTransform();
+    const Vec3 front{0.0f, 0.0f, 5.0f};
+    const Vec3 unit{1.0f, 1.0f, 1.0f};
+    _outsideMask = &Shape("OutsideMask", "Quad", front, unit, outside, &camera).GetTransform();
+    _insideMask = &Shape("InsideMask", "Quad", front, unit, inside, &camera).GetTransform();
 }
 
 void IntroStage::BuildTitle(const std::string& studio) {

@@ -159,14 +159,15 @@ unsigned GlTextures::LoadImage(const Texture& texture) {
 unsigned GlTextures::Upload(const StreamingTexture& texture) {
     Streamed& s = _streamed[texture.Id()];
     const std::vector<std::uint8_t>& pixels = texture.Pixels();
-    const bool whole = pixels.size() == static_cast<std::size_t>(texture.Width()) * texture.Height() * 4;
     if (s.texture != 0 && s.version == texture.Version()) return s.texture;
+    const bool whole = pixels.size() == static_cast<std::size_t>(texture.Width()) * texture.Height() * 4;
     if (s.texture == 0 || s.width != texture.Width() || s.height != texture.Height()) {
         if (s.texture == 0) glGenTextures(1, &s.texture);
         glBindTexture(GL_TEXTURE_2D, s.texture);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         // Storage once per size; until the first whole picture it is transparent black.
-        const std::vector<std::uint8_t> clear(whole ? 0 : static_cast<std::size_t>(texture.Width()) * texture.Height() * 4);
+        const std::size_t bytes = static_cast<std::size_t>(texture.Width()) * texture.Height() * 4;
+        const std::vector<std::uint8_t> clear(whole ? 0 : bytes);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.Width(), texture.Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
                      whole ? pixels.data() : clear.data());
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);

@@ -88,7 +88,9 @@ struct FrameDecoder::Impl {
                 return out;
             }
             if (received == AVERROR_EOF) return std::nullopt;
-            if (received != AVERROR(EAGAIN)) throw VideoError("the video data does not decode: " + FfmpegErrorText(received));
+            if (received != AVERROR(EAGAIN)) {
+                throw VideoError("the video data does not decode: " + FfmpegErrorText(received));
+            }
             if (draining) return std::nullopt;
             if (!input->ReadVideoPacket(packet)) {
                 draining = true;

@@ -79,7 +79,8 @@ public:
         return static_cast<int>(n);
     }
     std::int64_t Seek(std::int64_t position) override {
-        if (position < 0 || position > _size || std::fseek(_file, static_cast<long>(position), SEEK_SET) != 0) return -1;
+        if (position < 0 || position > _size) return -1;
+        if (std::fseek(_file, static_cast<long>(position), SEEK_SET) != 0) return -1;
         _at = position;
         return position;
     }
@@ -185,7 +186,8 @@ struct MediaInput::Impl {
         info.length = length;
         info.width = codec->width;
         info.height = codec->height;
-        info.frameRate = RateOf(track->avg_frame_rate) > 0.0 ? RateOf(track->avg_frame_rate) : RateOf(track->r_frame_rate);
+        const double average = RateOf(track->avg_frame_rate);
+        info.frameRate = average > 0.0 ? average : RateOf(track->r_frame_rate);
         info.codec = avcodec_get_name(codec->codec_id);
     }
 };

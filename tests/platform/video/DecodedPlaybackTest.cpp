@@ -30,7 +30,9 @@ protected:
         return std::abs(a.r - b.r) <= 6 && std::abs(a.g - b.g) <= 6 && std::abs(a.b - b.b) <= 6;
     }
     // The frame due at `time`: the last one that has begun.
-    static int Due(double time) { return std::min(kCountFrames - 1, static_cast<int>(std::floor(time * kCountRate + 1e-6))); }
+    static int Due(double time) {
+        return std::min(kCountFrames - 1, static_cast<int>(std::floor(time * kCountRate + 1e-6)));
+    }
 };
 
 TEST_F(DecodedPlayback, EachFrameShowsFromItsTimeOnRepeatedOrDroppedToKeepPace) {

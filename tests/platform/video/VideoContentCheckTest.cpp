@@ -40,9 +40,9 @@ TEST(VideoContentCheck, ReportsEveryClipAPlayerCannotPlay) {
     std::vector<std::string> texts;
     for (const ContentIssue& issue : report.Issues()) texts.push_back(issue.Text);
     EXPECT_EQ(texts, (std::vector<std::string>{
-                         "scenes/Intro.json: object \"Misspelt\", VideoPlayer: clip \"video/intro.wbm\": no such file",
-                         "scenes/Intro.json: object \"Broken\", VideoPlayer: clip \"video/garbage.webm\": not a WebM file",
-                     }));
+        "scenes/Intro.json: object \"Misspelt\", VideoPlayer: clip \"video/intro.wbm\": no such file",
+        "scenes/Intro.json: object \"Broken\", VideoPlayer: clip \"video/garbage.webm\": not a WebM file",
+    }));
 }
 
 }  // namespace
