@@ -10,6 +10,7 @@ TAKO_PACKAGES=(
   libsdl2-dev libsdl2-mixer-dev libepoxy-dev libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
   libvorbis-dev libogg-dev libebur128-dev
   libfreetype-dev libfontconfig-dev libharfbuzz-dev libicu-dev
+  libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
   fonts-dejavu-core fonts-noto-cjk fonts-tlwg-loma-otf
   xvfb xdotool
   libboost-graph-dev

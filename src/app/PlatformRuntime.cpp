@@ -21,6 +21,7 @@
 #include "platform/services/ServicesSystem.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/UiTypes.h"
+#include "platform/video/VideoTypes.h"
 
 namespace tako {
 
@@ -55,6 +56,7 @@ void InstallPlatformModules() {
   RegisterRenderTypes();
   RegisterUiTypes();
   RegisterAudioTypes();
+  RegisterVideoTypes();
   RegisterContentTypes();  // scenes and prefabs from the content folder
   Engine& engine = Engine::Instance();
   engine.AddSystem(InputSystem::Instance());
