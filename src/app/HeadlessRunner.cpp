@@ -20,7 +20,6 @@
 #include "platform/input/Key.h"
 #include "platform/math/Random.h"
 #include "platform/render/Camera.h"
-#include "platform/render/RenderSystem.h"
 #include "platform/render/Screen.h"
 #include "platform/services/System.h"
 #include "platform/services/UrlOpener.h"
@@ -31,19 +30,14 @@ namespace {
 
 using Kind = ScriptCommand::Kind;
 
-const char* LevelName(LogLevel level) {
-    switch (level) {
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
-    }
-    return "info";
-}
-
 std::string PathOf(const SceneObject& object) {
     std::string path = object.Name();
     for (const SceneObject* p = object.Parent(); p != nullptr; p = p->Parent()) path = p->Name() + "/" + path;
     return path;
+}
+
+RunnerTrace OpenTrace(const RunnerOptions& options) {
+    return options.tracePath.empty() ? RunnerTrace() : RunnerTrace(options.tracePath, options.appendTrace);
 }
 
 std::string ReadWholeFile(const std::string& path) {
@@ -80,28 +74,16 @@ void ValidateFacts(const std::vector<ScriptCommand>& commands) {
 
 }  // namespace
 
-HeadlessRunner::HeadlessRunner(RunnerOptions options) : _options(std::move(options)) {
-    if (!_options.tracePath.empty()) _trace = RunnerTrace(_options.tracePath, _options.appendTrace);
-    _logToken = Log::AddListener([this](const LogEntry& entry) { TraceLog(entry); });
+HeadlessRunner::HeadlessRunner(RunnerOptions options, FramePresenter* presenter)
+    : _options(std::move(options)),
+      _trace(OpenTrace(_options)),
+      _headless(_options.dt),
+      _loop(presenter != nullptr ? *presenter : _headless, _trace) {
+    _logToken = Log::AddListener([this](const LogEntry& entry) { _log.push_back(entry); });
+    if (!_options.screenshotPath.empty()) _loop.ScreenshotAt(_options.screenshotFrame, _options.screenshotPath);
 }
 
 HeadlessRunner::~HeadlessRunner() { Log::RemoveListener(_logToken); }
-
-void HeadlessRunner::TraceLog(const LogEntry& entry) {
-    _log.push_back(entry);
-    _trace.Write(Time::FrameCount(), Time::NowDouble(), "log",
-                 {{"level", std::string(LevelName(entry.level))},
-                  {"source", std::string(entry.source == LogSource::Game ? "game" : "platform")},
-                  {"text", entry.text}});
-}
-
-void HeadlessRunner::TraceScene() {
-    auto active = Scenes::Active();
-    if (active.Name == _lastScene) return;
-    _lastScene = active.Name;
-    _trace.Write(Time::FrameCount(), Time::NowDouble(), "scene",
-                 {{"name", active.Name}, {"buildIndex", static_cast<long long>(active.BuildIndex)}});
-}
 
 bool HeadlessRunner::TraceUsable() const {
     if (_trace.Error().empty()) return true;
@@ -119,7 +101,7 @@ int HeadlessRunner::Run() {
         }
     } catch (const std::exception& e) {
         std::cerr << "tako: " << (_options.scriptPath.empty() ? "" : _options.scriptPath + ": ") << e.what() << '\n';
-        _trace.Write(0, 0, "error", {{"message", std::string(e.what())}});
+        _trace.Write("error", {{"message", std::string(e.what())}});
         return RunnerBadInput;
     }
 
@@ -129,30 +111,18 @@ int HeadlessRunner::Run() {
     Screen::SetSize(_options.screenWidth, _options.screenHeight);
     Engine::Instance().SetFailOnCaughtException(true);
 
-    std::string first = _options.scene;
-    if (first.empty() && _options.buildIndex >= 0) {
-        if (_options.buildIndex >= Scenes::BuildCount()) {
-            std::cerr << "tako: build index " << _options.buildIndex << " is outside the build list ("
-                      << Scenes::BuildCount() << " scenes)\n";
-            return RunnerBadInput;
-        }
-        first = Scenes::BuildList()[static_cast<std::size_t>(_options.buildIndex)];
-    }
-    if (!Engine::Instance().Boot(first)) {
-        _trace.Write(0, 0, "error", {{"message", "the first scene could not start"}});
-        return RunnerRunFailed;
-    }
-    TraceScene();
+    const auto first = FirstScene(_options.scene, _options.buildIndex);
+    if (!first) return RunnerBadInput;
+    if (!_loop.Boot(*first)) return RunnerRunFailed;
 
     int status = RunCommands(commands);
     if (status != RunnerOk && status != RunnerExpectationFailed) return status;
     int extra = _options.frames >= 0 ? _options.frames : (commands.empty() ? 60 : 0);
     Frames(extra);
 
-    _trace.Write(Time::FrameCount(), Time::NowDouble(), "end",
-                 {{"met", static_cast<long long>(_met)},
-                  {"failed", static_cast<long long>(_failed)},
-                  {"caughtExceptions", static_cast<long long>(Engine::Instance().CaughtExceptionCount())}});
+    _trace.Write("end", {{"met", static_cast<long long>(_met)},
+                         {"failed", static_cast<long long>(_failed)},
+                         {"caughtExceptions", static_cast<long long>(Engine::Instance().CaughtExceptionCount())}});
     if (Engine::Instance().RunFailed()) return RunnerRunFailed;
     return _failed > 0 ? RunnerExpectationFailed : RunnerOk;
 }
@@ -167,23 +137,14 @@ int HeadlessRunner::RunCommands(const std::vector<ScriptCommand>& commands) {
         }
     } catch (const ScriptError& e) {
         std::cerr << "tako: " << e.what() << '\n';
-        _trace.Write(Time::FrameCount(), Time::NowDouble(), "error", {{"message", std::string(e.what())}});
+        _trace.Write("error", {{"message", std::string(e.what())}});
         return RunnerBadInput;
     }
     return _failed > 0 ? RunnerExpectationFailed : RunnerOk;
 }
 
 void HeadlessRunner::Frames(int count) {
-    for (int i = 0; i < count && !Engine::Instance().HasQuit(); ++i) {
-        if (!_options.screenshotPath.empty() && Time::FrameCount() + 1 == _options.screenshotFrame) {
-            RequestScreenshot(_options.screenshotPath);
-        }
-        if (Time::FrameCount() + 1 == _turnScreenshotFrame) {
-            RequestScreenshot(_options.turnScreenshotPath);
-        }
-        Engine::Instance().Frame(_options.dt);
-        TraceScene();
-    }
+    for (int i = 0; i < count && !Engine::Instance().HasQuit(); ++i) _loop.Step();
 }
 
 void HeadlessRunner::WaitSeconds(double seconds) {
@@ -226,8 +187,7 @@ void HeadlessRunner::Fail(const ScriptCommand& c, const std::string& detail) {
     ++_failed;
     std::string line = c.text.substr(c.text.find_first_not_of(" \t"));
     std::cerr << "tako: line " << c.line << ": expectation failed: " << line << " (" << detail << ")\n";
-    _trace.Write(Time::FrameCount(), Time::NowDouble(), "expect_failed",
-                 {{"line", static_cast<long long>(c.line)}, {"expect", line}, {"detail", detail}});
+    _trace.Write("expect_failed", {{"line", static_cast<long long>(c.line)}, {"expect", line}, {"detail", detail}});
 }
 
 void HeadlessRunner::Press(double x, double y, PointerButton button) {
@@ -275,8 +235,10 @@ void HeadlessRunner::Swipe(double dx, double dy, double seconds, double fromX, d
     }
     Release(fromX + dx, fromY + dy, PointerButton::Right);
     Frames(1);
-    if (!_options.turnScreenshotPath.empty() && _turnScreenshotFrame < 0) {
-        _turnScreenshotFrame = Time::FrameCount() + static_cast<int>(std::lround(1.5 / _options.dt));
+    if (!_options.turnScreenshotPath.empty() && !_turnScreenshotAsked) {
+        _turnScreenshotAsked = true;
+        const int settled = Time::FrameCount() + static_cast<int>(std::lround(1.5 / _options.dt));
+        _loop.ScreenshotAt(settled, _options.turnScreenshotPath);
     }
 }
 
@@ -369,7 +331,7 @@ void HeadlessRunner::Execute(const ScriptCommand& c) {
         case Kind::Expect: Expect(c); break;
         case Kind::Dump: Dump(c); break;
         case Kind::Screenshot:
-            RequestScreenshot(a[0]);
+            Screenshot(a[0]);
             Frames(1);
             break;
         case Kind::Load: {
@@ -391,13 +353,7 @@ void HeadlessRunner::Execute(const ScriptCommand& c) {
     }
 }
 
-void HeadlessRunner::RequestScreenshot(const std::string& path) {
-    RenderSystem::Instance().RequestScreenshot(path, [this, path](const ScreenshotResult& result) {
-        _trace.Write(Time::FrameCount(), Time::NowDouble(), "screenshot",
-                     {{"path", path}, {"ok", result.ok}, {"message", result.message}});
-        if (!result.ok) Log::PlatformWarning("screenshot '" + path + "' not written: " + result.message);
-    });
-}
+void HeadlessRunner::Screenshot(const std::string& path) { _loop.ScreenshotAt(Time::FrameCount() + 1, path); }
 
 void HeadlessRunner::Expect(const ScriptCommand& c) {
     const RunnerFacts::Check* check = RunnerFacts::Find(c.args[0]);
@@ -413,10 +369,9 @@ void HeadlessRunner::Expect(const ScriptCommand& c) {
         return;
     }
     ++_met;
-    _trace.Write(Time::FrameCount(), Time::NowDouble(), "expect_met",
-                 {{"line", static_cast<long long>(c.line)},
-                  {"expect", c.text.substr(c.text.find_first_not_of(" \t"))},
-                  {"detail", result.message}});
+    _trace.Write("expect_met", {{"line", static_cast<long long>(c.line)},
+                                {"expect", c.text.substr(c.text.find_first_not_of(" \t"))},
+                                {"detail", result.message}});
 }
 
 void HeadlessRunner::Dump(const ScriptCommand& c) {
@@ -449,7 +404,7 @@ void HeadlessRunner::Dump(const ScriptCommand& c) {
             return true;
         });
     }
-    _trace.WriteRaw(Time::FrameCount(), Time::NowDouble(), "dump", objects.dump());
+    _trace.WriteRaw("dump", objects.dump());
 }
 
 }  // namespace tako

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "app/FrameLoop.h"
+#include "app/HeadlessPresenter.h"
 #include "app/RunnerScript.h"
 #include "app/RunnerTrace.h"
 #include "platform/input/PointerEvent.h"
@@ -37,10 +39,12 @@ enum RunnerExit : int {
 };
 
 // Drives the engine with a fixed frame time from an input script, checks `expect` lines and writes the trace.
-// The platform and the game must be installed before Run (see PlatformRuntime).
+// The platform and the game must be installed before Run (see PlatformRuntime). Frames run through the frame
+// loop with `presenter` (an offscreen surface, say), or without one headless at the options' frame time; a
+// given presenter must keep that frame time and outlive the runner.
 class HeadlessRunner {
 public:
-    explicit HeadlessRunner(RunnerOptions options);
+    explicit HeadlessRunner(RunnerOptions options, FramePresenter* presenter = nullptr);
     ~HeadlessRunner();
     HeadlessRunner(const HeadlessRunner&) = delete;
     HeadlessRunner& operator=(const HeadlessRunner&) = delete;
@@ -69,16 +73,15 @@ private:
     void Drag(double x, double y);
     void Expect(const ScriptCommand& command);
     void Dump(const ScriptCommand& command);
-    void TraceLog(const LogEntry& entry);
-    void TraceScene();
-    void RequestScreenshot(const std::string& path);
+    void Screenshot(const std::string& path);
 
     RunnerOptions _options;
     RunnerTrace _trace;
-    std::vector<LogEntry> _log;
+    HeadlessPresenter _headless;
+    FrameLoop _loop;
+    std::vector<LogEntry> _log;  // for the log facts
     LogListenerToken _logToken = 0;
-    std::string _lastScene;
-    int _turnScreenshotFrame = -1;
+    bool _turnScreenshotAsked = false;
     int _failed = 0;
     int _met = 0;
 };

@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/core/Time.h"
+
 namespace tako {
 
 RunnerTrace::RunnerTrace(const std::string& path, bool append) {
@@ -19,18 +21,18 @@ RunnerTrace::RunnerTrace(const std::string& path, bool append) {
 }
 
 namespace {
-nlohmann::ordered_json Header(int frame, double time, const char* type) {
+nlohmann::ordered_json Header(const char* type) {
     nlohmann::ordered_json line;
-    line["frame"] = frame;
-    line["time"] = time;
+    line["frame"] = Time::FrameCount();
+    line["time"] = Time::NowDouble();
     line["type"] = type;
     return line;
 }
 }  // namespace
 
-void RunnerTrace::Write(int frame, double time, const char* type, Fields fields) {
+void RunnerTrace::Write(const char* type, Fields fields) {
     if (!_out) return;
-    auto line = Header(frame, time, type);
+    auto line = Header(type);
     for (const auto& field : fields) {
         std::visit([&](const auto& v) { line[field.first] = v; }, field.second);
     }
@@ -38,9 +40,9 @@ void RunnerTrace::Write(int frame, double time, const char* type, Fields fields)
     _out->flush();
 }
 
-void RunnerTrace::WriteRaw(int frame, double time, const char* type, const std::string& jsonData) {
+void RunnerTrace::WriteRaw(const char* type, const std::string& jsonData) {
     if (!_out) return;
-    auto line = Header(frame, time, type);
+    auto line = Header(type);
     line["data"] = nlohmann::ordered_json::parse(jsonData, nullptr, false);
     *_out << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
     _out->flush();

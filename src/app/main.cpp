@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <iostream>
 #include <limits>
 #include <memory>
@@ -17,10 +18,11 @@
 #include "app/PlatformRuntime.h"
 #include "app/RunnerScript.h"
 #include "app/RunnerTrace.h"
+#include "platform/core/FramePresenter.h"
 #include "platform/services/AppControl.h"
 #if TAKO_HAS_WINDOW
-#include "platform/sdl/OffscreenRenderContext.h"
-#include "platform/sdl/SdlDesktop.h"
+#include "app/WindowRun.h"
+#include "platform/sdl/OffscreenPresenter.h"
 #endif
 
 namespace {
@@ -71,6 +73,17 @@ bool CanOpenWindow() {
         if (value != nullptr && *value != '\0') return true;
     }
     return false;
+}
+
+// Runs the game. An exception that escapes it ends the run with its message (exit 3), after the run's scope
+// guards have taken down what it set up.
+int Guarded(const std::function<int()>& run) {
+    try {
+        return run();
+    } catch (const std::exception& e) {
+        std::cerr << "tako: " << e.what() << '\n';
+        return tako::RunnerRunFailed;
+    }
 }
 
 }  // namespace
@@ -166,37 +179,40 @@ int main(int argc, char** argv) {
     if (!tako::InstallRuntime(runtime)) return tako::RunnerRunFailed;
 
 #if TAKO_HAS_WINDOW
-    std::unique_ptr<tako::OffscreenRenderContext> offscreen;
-    auto startOffscreen = [&]() -> bool {
+    std::unique_ptr<tako::OffscreenPresenter> offscreen;
+    if ((headless || demo) && render == "offscreen") {
         std::string error;
-        offscreen = tako::OffscreenRenderContext::Create(run.screenWidth, run.screenHeight, error);
-        if (offscreen == nullptr) std::cerr << "tako: --render offscreen: " << error << '\n';
-        return offscreen != nullptr;
-    };
-    if ((headless || demo) && render == "offscreen" && !startOffscreen()) return tako::RunnerRunFailed;
+        offscreen = tako::OffscreenPresenter::Create(run.screenWidth, run.screenHeight, run.dt, error);
+        if (offscreen == nullptr) {
+            std::cerr << "tako: --render offscreen: " << error << '\n';
+            return tako::RunnerRunFailed;
+        }
+    }
+    tako::FramePresenter* presenter = offscreen.get();
     if (!headless && !demo) {
         if (CanOpenWindow()) {
-            tako::DesktopOptions desktop;
-            desktop.scene = run.scene;
-            desktop.buildIndex = run.buildIndex;
-            if (!windowed.empty() && !ParseSize(windowed, desktop.width, desktop.height)) {
+            tako::WindowRunOptions window;
+            window.scene = run.scene;
+            window.buildIndex = run.buildIndex;
+            if (!windowed.empty() && !ParseSize(windowed, window.window.width, window.window.height)) {
                 std::cerr << "tako: --windowed takes WIDTHxHEIGHT, 1 to " << MaxScreenSide
                           << " each, such as 1280x720\n";
                 return tako::RunnerBadInput;
             }
             if (fps > 0) tako::AppControl::SetTargetFrameRate(fps);
-            desktop.fullscreen = fullscreen;
-            desktop.vsync = !noVsync;
-            desktop.screenshotPath = screenshot;
-            desktop.screenshotFrame = screenshot.empty() ? -1 : (atFrame > 0 ? atFrame : 1);
-            desktop.frames = run.frames;
-            desktop.tracePath = run.tracePath;
-            desktop.showPresses = showPresses;
-            return tako::RunDesktop(desktop);
+            window.window.fullscreen = fullscreen;
+            window.window.vsync = !noVsync;
+            window.screenshotPath = screenshot;
+            window.screenshotFrame = screenshot.empty() ? -1 : (atFrame > 0 ? atFrame : 1);
+            window.frames = run.frames;
+            window.tracePath = run.tracePath;
+            window.showPresses = showPresses;
+            return Guarded([&] { return tako::RunWindow(window); });
         }
         std::cerr << "tako: no display; running headless (use --headless to say so)\n";
     }
 #else
+    tako::FramePresenter* presenter = nullptr;
     (void)fps;
     (void)fullscreen;
     (void)showPresses;
@@ -211,7 +227,9 @@ int main(int argc, char** argv) {
     // Headless runs take the screenshot of that frame too (pixels need --render offscreen).
     run.screenshotPath = screenshot;
     run.screenshotFrame = screenshot.empty() ? -1 : (atFrame > 0 ? atFrame : 1);
-    if (demo) return tako::RunDemo(run);
-    tako::HeadlessRunner runner(run);
-    return runner.Run();
+    return Guarded([&] {
+        if (demo) return tako::RunDemo(run, presenter);
+        tako::HeadlessRunner runner(run, presenter);
+        return runner.Run();
+    });
 }

@@ -151,6 +151,40 @@ TEST_F(HeadlessRunnerTest, ExitCodesNameWhatWentWrong) {
     }
 }
 
+// Without a rendering backend a screenshot fails: one warning, one trace line, and the run goes on.
+TEST_F(HeadlessRunnerTest, AScreenshotWithoutPixelsFailsOnce) {
+    LogCapture log;
+    EXPECT_EQ(RunScript("screenshot shot.png\nexpect scene RunnerScene\n"), RunnerOk) << Trace();
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+    EXPECT_NE(Trace().find("\"type\":\"screenshot\",\"path\":\"shot.png\",\"ok\":false"), std::string::npos) << Trace();
+}
+
+// Counts the frames it is asked for; its frame time is the runner's.
+class CountingPresenter final : public FramePresenter {
+public:
+    int polls = 0;
+    int presents = 0;
+    void PollInput() override { ++polls; }
+    double FrameTime() override { return 0.1; }
+    void Present() override { ++presents; }
+    void Pace() override {}
+};
+
+TEST_F(HeadlessRunnerTest, FramesRunThroughTheGivenPresenter) {
+    std::ofstream(_dir / "script.txt") << "wait 0.5\nframes 2\n";
+    RunnerOptions options;
+    options.scene = "RunnerScene";
+    options.scriptPath = (_dir / "script.txt").string();
+    options.dt = 0.1;
+    options.frames = 0;
+    CountingPresenter presenter;
+    HeadlessRunner runner(options, &presenter);
+    EXPECT_EQ(runner.Run(), RunnerOk);
+    EXPECT_EQ(presenter.polls, 7);
+    EXPECT_EQ(presenter.presents, 7);
+    EXPECT_NEAR(Time::NowDouble(), 0.7, 1e-9);
+}
+
 TEST_F(HeadlessRunnerTest, GameModulesAddFacts) {
     RunnerFacts::Register(
         "probe-count", "expect probe-count N", [](const std::vector<std::string>& args, const FactContext&) {
