@@ -64,10 +64,21 @@ protected:
         Scenes::Register("OtherScene", [] { SceneObject::Create("Empty"); });
     }
     void TearDown() override {
+        _loop.reset();
         Log::SetConsoleEnabled(true);
         Engine::Instance().Reset();
         Scenes::Unregister("LoopScene");
         Scenes::Unregister("OtherScene");
+    }
+
+    // A fresh game and trace, the loop booted on LoopScene and `frames` frames run.
+    FrameLoop& Booted(int frames = 0) {
+        TearDown();
+        SetUp();
+        _loop.emplace(_presenter, _trace);
+        EXPECT_TRUE(_loop->Boot("LoopScene"));
+        for (int i = 0; i < frames; ++i) _loop->Step();
+        return *_loop;
     }
 
     // The trace's lines of one type.
@@ -85,11 +96,11 @@ protected:
     std::string _tracePath = (_dir / "trace.jsonl").string();
     RunnerTrace _trace;
     RecordingPresenter _presenter;
+    std::optional<FrameLoop> _loop;
 };
 
 TEST_F(FrameLoopTest, EachFrameRunsInputTimeFramePresentAndPaceInOrder) {
-    FrameLoop loop(_presenter, _trace);
-    ASSERT_TRUE(loop.Boot("LoopScene"));
+    FrameLoop& loop = Booted();
     calls.clear();
     loop.Step();
     loop.Step();
@@ -155,11 +166,7 @@ TEST_F(FrameLoopTest, ScreenshotsComeOnTheirFrameOnce) {
     };
     const Case cases[] = {{0, 3, 3}, {2, 3, 3}, {5, 2, 6}, {4, 5, 5}};
     for (const Case& c : cases) {
-        TearDown();
-        SetUp();
-        FrameLoop loop(_presenter, _trace);
-        ASSERT_TRUE(loop.Boot("LoopScene"));
-        for (int i = 0; i < c.framesBefore; ++i) loop.Step();
+        FrameLoop& loop = Booted(c.framesBefore);
         std::vector<int> doneOn;
         loop.ScreenshotAt(c.askedFor, (_dir / "shot.png").string(), [&](const ScreenshotResult& result) {
             EXPECT_FALSE(result.ok);  // the null backend draws nothing
@@ -185,11 +192,7 @@ TEST_F(FrameLoopTest, QuitAfterEndsTheRunWithThatFrame) {
     };
     const Case cases[] = {{0, 3, 3}, {0, 1, 1}, {4, 2, 5}};
     for (const Case& c : cases) {
-        TearDown();
-        SetUp();
-        FrameLoop loop(_presenter, _trace);
-        ASSERT_TRUE(loop.Boot("LoopScene"));
-        for (int i = 0; i < c.framesBefore; ++i) loop.Step();
+        FrameLoop& loop = Booted(c.framesBefore);
         loop.QuitAfter(c.quitAfter);
         loop.Run();
         EXPECT_TRUE(Engine::Instance().HasQuit());
