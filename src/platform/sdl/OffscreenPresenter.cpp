@@ -1,4 +1,4 @@
-#include "platform/sdl/OffscreenRenderContext.h"
+#include "platform/sdl/OffscreenPresenter.h"
 
 #include "platform/gl/GlRenderBackend.h"
 #include "platform/render/RenderSystem.h"
@@ -6,7 +6,8 @@
 
 namespace tako {
 
-std::unique_ptr<OffscreenRenderContext> OffscreenRenderContext::Create(int width, int height, std::string& error) {
+std::unique_ptr<OffscreenPresenter> OffscreenPresenter::Create(int width, int height, double frameTime,
+                                                               std::string& error) {
     WindowOptions options;
     options.width = width;
     options.height = height;
@@ -21,17 +22,17 @@ std::unique_ptr<OffscreenRenderContext> OffscreenRenderContext::Create(int width
     }
     backend->SetWantsFrames(false);
     backend->SetOwnScreenTarget(true);
-    auto context = std::unique_ptr<OffscreenRenderContext>(new OffscreenRenderContext());
-    context->_window = std::move(window);
-    context->_backend = std::move(backend);
-    RenderSystem::Instance().SetBackend(context->_backend.get());
-    return context;
+    auto presenter = std::unique_ptr<OffscreenPresenter>(new OffscreenPresenter(frameTime));
+    presenter->_window = std::move(window);
+    presenter->_backend = std::move(backend);
+    RenderSystem::Instance().SetBackend(presenter->_backend.get());
+    return presenter;
 }
 
-OffscreenRenderContext::~OffscreenRenderContext() {
+OffscreenPresenter::OffscreenPresenter(double frameTime) : _frameTime(frameTime) {}
+
+OffscreenPresenter::~OffscreenPresenter() {
     if (&RenderSystem::Instance().Backend() == _backend.get()) RenderSystem::Instance().SetBackend(nullptr);
-    _backend.reset();
-    _window.reset();
 }
 
 }  // namespace tako
