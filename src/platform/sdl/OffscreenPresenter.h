@@ -26,6 +26,9 @@ public:
     void Present() override {}
     void Pace() override {}
 
+    // The renderer behind the pixels, for tools that read the screen back.
+    GlRenderBackend& Backend() { return *_backend; }
+
 private:
     explicit OffscreenPresenter(double frameTime);
     // In this order, so that the backend goes before its context.
