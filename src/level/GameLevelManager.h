@@ -113,7 +113,7 @@ public:
 private:
     void CreateGameLevelManager();
     void FindMembers();
-    void FindPlayerInput();
+    tako::PlayerInput* FindPlayerInput() const;
     void StartOpeningSequence();
 
     bool _startAfterScreenWipe = true;
