@@ -10,6 +10,10 @@
 #include "platform/io/Log.h"
 #include "platform/services/System.h"
 #include "player/KeyboardInput.h"
+#include "player/MechanicManager.h"
+#include "player/PlayerInput.h"
+#include "player/Slider.h"
+#include "player/Tako.h"
 #include "player/TouchInput.h"
 #include "save/PersistentDataManager.h"
 #include "startup/SceneController.h"
@@ -166,6 +170,18 @@ tako::PlayerInput* GameLevelManager::FindPlayerInput() const {
         return inputManager->GetComponent<TouchInput>();
     }
     return nullptr;
+}
+
+void GameLevelManager::SetSlider(tako::Slider* slider) { _slider = slider; }
+
+void GameLevelManager::SetMechanicManager(tako::MechanicManager* manager) { _mechanicManager = manager; }
+
+void GameLevelManager::SetPlayerInput(tako::PlayerInput* input) { _playerInput = input; }
+
+bool GameLevelManager::IsInsideSelected() const {
+    const tako::MechanicManager* mechanic = _mechanicManager.Get();
+    const Tako* selected = mechanic != nullptr ? mechanic->SelectedTako() : nullptr;
+    return selected != nullptr && selected->Location() == PlayerSelection::INSIDE_PLUM;
 }
 
 Component* GameLevelManager::GetEventObjectSequencer(std::string_view name) const {

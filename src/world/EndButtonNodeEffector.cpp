@@ -3,13 +3,13 @@
 #include "audio/SoundEventDirect.h"
 #include "camera/CameraZoom.h"
 #include "level/ActionSequenceRunner.h"
-#include "level/GameLevelManager.h"
 #include "level/LevelComplete.h"
 #include "platform/anim/Animator.h"
 #include "platform/render/ParticleSystem.h"
 #include "player/MechanicManager.h"
 #include "player/Tako.h"
 #include "puzzle/EndButton.h"
+#include "startup/LevelManager.h"
 
 namespace tako {
 

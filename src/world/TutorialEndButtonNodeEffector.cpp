@@ -2,7 +2,6 @@
 
 #include "camera/CameraZoom.h"
 #include "level/ActionSequenceRunner.h"
-#include "level/GameLevelManager.h"
 #include "player/MechanicManager.h"
 #include "puzzle/EndButton.h"
 
