@@ -1,5 +1,6 @@
 // The level manager's members and the content checker read the same table: a compiled level carries every
-// member whose class exists, and a level that lacks one fails the checker, which names the member's path.
+// member (booting it logs none of their errors), and a level that lacks one fails the checker, which names the
+// member's path.
 
 #include <gtest/gtest.h>
 
@@ -16,7 +17,7 @@ namespace {
 
 using test::Compile;
 
-// Broken levels and members not built yet log errors by design: they are read from captures, not printed.
+// Broken levels log errors by design: they are read from captures, not printed.
 class LevelMembersCheck : public test::LevelWorld {
 protected:
     void SetUp() override {
@@ -77,10 +78,26 @@ TEST_F(LevelMembersCheck, ACompiledLevelHasEveryLevelManagerMember) {
     LogCapture capture;
     ASSERT_TRUE(Boot(level.name));
     for (const LevelMember& member : LevelMembers::All) {
-        // Members whose classes are not built yet are reported missing in every level.
-        if (!member.component.empty() && TypeRegistry::Find(member.component) == nullptr) continue;
         EXPECT_FALSE(capture.Contains(LogLevel::Error, member.missing)) << member.path;
     }
+}
+
+// The obstacle managers' class is not part of the game yet: their objects are still required.
+TEST_F(LevelMembersCheck, AMemberWhoseClassIsNotBuiltYetIsStillMissedWhenItsObjectIsGone) {
+    const CompiledLevel level = Compile(test::SmallLevel());
+    ASSERT_EQ(TypeRegistry::Find(LevelMembers::InsideObstacleManager.component), nullptr);
+    Json scene = level.scene;
+    for (const LevelMember& member : {LevelMembers::InsideObstacleManager, LevelMembers::OutsideObstacleManager}) {
+        Json* list = nullptr;
+        const Json* object = Find(scene, RootPath(member), &list);
+        ASSERT_NE(object, nullptr) << member.path;
+        Remove(*list, object);
+    }
+    Install(level.name, scene);
+    LogCapture capture;
+    ASSERT_TRUE(Boot(level.name));
+    EXPECT_TRUE(capture.Contains(LogLevel::Error, LevelMembers::InsideObstacleManager.missing));
+    EXPECT_TRUE(capture.Contains(LogLevel::Error, LevelMembers::OutsideObstacleManager.missing));
 }
 
 TEST_F(LevelMembersCheck, TheCheckerNamesEachMissingLevelManagerMember) {
