@@ -12,6 +12,9 @@ struct LevelMember {
     std::string_view path;
     std::string_view component;
     std::string_view missing;
+
+    // The path as names from a scene root down (without the "/" that anchors some paths at a root).
+    constexpr std::string_view RootPath() const { return path.starts_with('/') ? path.substr(1) : path; }
 };
 
 namespace LevelMembers {

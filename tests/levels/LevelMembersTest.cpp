@@ -36,13 +36,6 @@ std::string Issues(const ContentReport& report) {
     return text;
 }
 
-// The checker's form of a member's path: from the scene's roots.
-std::string RootPath(const LevelMember& member) {
-    std::string_view path = member.path;
-    if (path.starts_with('/')) path.remove_prefix(1);
-    return std::string(path);
-}
-
 // The object at `path` (names from the roots down) and the list it stands in, or null.
 Json* Find(Json& scene, const std::string& path, Json** list) {
     Json* in = &scene["objects"];
@@ -89,7 +82,7 @@ TEST_F(LevelMembersCheck, AMemberWhoseClassIsNotBuiltYetIsStillMissedWhenItsObje
     Json scene = level.scene;
     for (const LevelMember& member : {LevelMembers::InsideObstacleManager, LevelMembers::OutsideObstacleManager}) {
         Json* list = nullptr;
-        const Json* object = Find(scene, RootPath(member), &list);
+        const Json* object = Find(scene, std::string(member.RootPath()), &list);
         ASSERT_NE(object, nullptr) << member.path;
         Remove(*list, object);
     }
@@ -103,7 +96,7 @@ TEST_F(LevelMembersCheck, AMemberWhoseClassIsNotBuiltYetIsStillMissedWhenItsObje
 TEST_F(LevelMembersCheck, TheCheckerNamesEachMissingLevelManagerMember) {
     const CompiledLevel level = Compile(test::SmallLevel());
     for (const LevelMember& member : LevelMembers::All) {
-        const std::string path = RootPath(member);
+        const std::string path(member.RootPath());
         {
             Json scene = level.scene;
             Json* list = nullptr;

@@ -154,16 +154,14 @@ struct Required {
 
 // A level manager's member as the checker finds it: from the scene's roots.
 Required FromMember(const LevelMember& member, std::vector<std::string_view> more = {}) {
-    std::string_view path = member.path;
-    if (path.starts_with('/')) path.remove_prefix(1);
-    Required required{std::string(path), {}};
+    Required required{std::string(member.RootPath()), {}};
     if (!member.component.empty()) required.components.push_back(member.component);
     required.components.insert(required.components.end(), more.begin(), more.end());
     return required;
 }
 
 SceneObject* FindMember(const CheckedScene& scene, const LevelMember& member) {
-    return FindPath(scene, FromMember(member).path);
+    return FindPath(scene, std::string(member.RootPath()));
 }
 
 const std::vector<Required>& LevelObjects() {
