@@ -46,7 +46,6 @@ public:
 
     // The runtime could be installed (else its error is on standard error).
     bool Installed() const { return _installed; }
-    const std::string& StartScene() const { return _startScene; }
     const std::filesystem::path& Dir() const { return _dir; }
 
     // Plays `script` from the start scene; the runner's exit code.

@@ -90,7 +90,6 @@ const char* Prefix(LogLevel level) {
     return "[?] ";
 }
 
-
 }  // namespace
 
 void Log::Info(std::string_view text) { Write(LogLevel::Info, LogSource::Game, text); }
