@@ -8,13 +8,14 @@ trap 'rm -rf "$work"' EXIT
 printf 'wait 1e30\n' >"$work/forever.script"
 failures=0
 
-# expect STATUS FRAGMENT ARGS...: tako ARGS exits with STATUS and prints FRAGMENT on standard error.
+# expect STATUS FRAGMENT ARGS...: tako ARGS exits with STATUS and prints FRAGMENT on standard error (an empty
+# FRAGMENT: whatever it prints, a quiet run too).
 expect() {
   local status=$1 fragment=$2
   shift 2
   local got=0
   "$tako" --content "$content" --data-dir "$work/data" "$@" >"$work/out" 2>"$work/err" || got=$?
-  if [ "$got" -ne "$status" ] || ! grep -qF -- "$fragment" "$work/err"; then
+  if [ "$got" -ne "$status" ] || { [ -n "$fragment" ] && ! grep -qF -- "$fragment" "$work/err"; }; then
     echo "FAIL: tako $* exited $got (wanted $status), without '$fragment':"
     cat "$work/err"
     failures=$((failures + 1))
