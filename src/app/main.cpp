@@ -19,6 +19,8 @@
 #include "app/RunnerScript.h"
 #include "app/RunnerTrace.h"
 #include "platform/core/FramePresenter.h"
+#include "platform/io/Files.h"
+#include "platform/io/Log.h"
 #include "platform/services/AppControl.h"
 #if TAKO_HAS_WINDOW
 #include "app/WindowRun.h"
@@ -141,6 +143,10 @@ int main(int argc, char** argv) {
         ->check(CLI::IsMember({"none", "offscreen"}));
     app.add_flag("--show-presses", showPresses, "Window mode: mark the last press on screen");
     app.add_flag("--no-vsync", noVsync, "Window mode: do not wait for the display's refresh");
+    std::string logFile;
+    app.add_option("--log-file", logFile,
+                   "Also write the log to this file, rotated at 1 MiB (default in a window: tako.log in the data "
+                   "directory; headless: none)");
     int fps = 0;
     app.add_option("--fps", fps,
                    "Window mode: hold the frame rate at most at this (default: the display's, or 60 without vsync)")
@@ -177,6 +183,10 @@ int main(int argc, char** argv) {
     run.touchInput = kind == "android" || kind == "ios";
 
     if (!tako::InstallRuntime(runtime)) return tako::RunnerRunFailed;
+    // A player's bug report wants the log of the last sessions: a window run keeps one in the data directory.
+    if (!logFile.empty() || (!headless && !demo)) {
+        tako::Log::OpenFile(logFile.empty() ? tako::Files::PersistentDir() / "tako.log" : std::filesystem::path(logFile));
+    }
 
 #if TAKO_HAS_WINDOW
     std::unique_ptr<tako::OffscreenPresenter> offscreen;

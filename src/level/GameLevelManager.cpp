@@ -89,15 +89,9 @@ T* Require(const LevelMember& member) {
     return Reported(ComponentAt<T>(member.path), member);
 }
 
-// The component of the member's registered type on its object (for classes held as plain components). While
-// the type is not registered its class is not part of the game yet and cannot be there: then only a missing
-// object is reported.
+// The component of the member's registered type on its object (for classes held as plain components).
 Component* RequireByTypeName(const LevelMember& member) {
-    SceneObject* object = SceneObject::Find(member.path);
-    if (object != nullptr && TypeRegistry::Find(member.component) == nullptr) {
-        return nullptr;
-    }
-    return Reported(FindByTypeName(object, member.component), member);
+    return Reported(FindByTypeName(SceneObject::Find(member.path), member.component), member);
 }
 
 bool UsesKeyboard(PlatformKind platform) {
