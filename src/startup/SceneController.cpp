@@ -125,22 +125,26 @@ void SceneController::StartLoading(std::string newSceneName, float waitDuration)
     _loadRoutine = StartRoutine(enumLoadScene(std::move(newSceneName), waitDuration));
 }
 
+SceneObject* SceneController::LoadingBar() const {
+    Image* bar = _loadingBar.Get();
+    return bar != nullptr ? &bar->Owner() : nullptr;
+}
+
 void SceneController::ShowLoadProgress(float fill) {
-    if (SceneObject* bar = _loadingBar.Get()) {
-        if (Image* image = bar->GetComponent<Image>()) {
-            image->SetFillAmount(fill);
-        }
+    if (Image* bar = _loadingBar.Get()) {
+        bar->SetFillAmount(fill);
     }
 }
 
 Routine SceneController::enumLoadScene(std::string newSceneName, float waitDuration) {
     SceneLoad& load = Scenes::LoadAsync(newSceneName);
     load.AllowActivation = false;
+    const SceneInfo leavingScene = Scenes::Active();
     const Ref<SceneObject> leaving = _screenFader;
     _loadingBar = nullptr;
     if (SceneObject* fader = leaving.Get()) {
         if (Transform* bar = fader->GetTransform().Find("LoadingFill")) {
-            _loadingBar = &bar->Owner();
+            _loadingBar = bar->Owner().GetComponent<Image>();
         }
     }
     const double start = Time::NowDouble();
@@ -162,12 +166,14 @@ Routine SceneController::enumLoadScene(std::string newSceneName, float waitDurat
             load.AllowActivation = true;
         }
     }
-    if (leaving) {
-        // The scene being left is still there: the new one could not be built.
+    if (Scenes::Active() == leavingScene) {
+        // The new scene could not be built: uncover the one that stays.
         ShowLoadProgress(0.0f);
-        Log::Error("Scene \"" + newSceneName + "\" could not be loaded; staying in \"" + Scenes::Active().Name + "\"");
-        if (ITransitionScreenFader* fader = leaving->GetComponent<ITransitionScreenFader>()) {
-            fader->PlaySceneInTransition();
+        Log::Error("Scene \"" + newSceneName + "\" could not be loaded; staying in \"" + leavingScene.Name + "\"");
+        if (SceneObject* fader = leaving.Get()) {
+            if (ITransitionScreenFader* transition = fader->GetComponent<ITransitionScreenFader>()) {
+                transition->PlaySceneInTransition();
+            }
         }
     }
     _loadingBar = nullptr;

@@ -6,6 +6,10 @@
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
 
+namespace tako {
+class Image;
+}
+
 namespace tako::Ostrel::SceneManagement {
 
 class ITransitionScreenFader;
@@ -48,7 +52,7 @@ public:
     // Its transition component, or null.
     ITransitionScreenFader* Fader() const;
     // The fader's child "LoadingFill" while a load runs.
-    SceneObject* LoadingBar() const { return _loadingBar.Get(); }
+    SceneObject* LoadingBar() const;
 
 private:
     void StartLoading(std::string newSceneName, float waitDuration);
@@ -57,7 +61,7 @@ private:
 
     static Ref<SceneController> _instance;
     Ref<SceneObject> _screenFader;
-    Ref<SceneObject> _loadingBar;
+    Ref<Image> _loadingBar;  // the picture of "LoadingFill"
     std::string _loadingScene;
     // Set while the exit transition has not yet called back; the change lapses if that fader goes first.
     Ref<SceneObject> _awaitedFader;

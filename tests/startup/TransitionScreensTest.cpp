@@ -21,8 +21,10 @@ namespace {
 
 using Ostrel::SceneManagement::SampleTransitionUI;
 
-constexpr FadeType kFadeTypes[] = {FadeType::SIDEFADE001,         FadeType::SIDEFADE002, FadeType::CIRCLEFADE,
-                                   FadeType::SIDEFADE_NOCONTINUE, FadeType::BLACKFADE,   FadeType::BLACKFADE_NOCONTINUE};
+constexpr FadeType kFadeTypes[] = {
+    FadeType::SIDEFADE001,         FadeType::SIDEFADE002, FadeType::CIRCLEFADE,
+    FadeType::SIDEFADE_NOCONTINUE, FadeType::BLACKFADE,   FadeType::BLACKFADE_NOCONTINUE,
+};
 
 class TransitionScreensTest : public StartupTest {
 protected:
@@ -58,8 +60,10 @@ std::shared_ptr<AnimatorController> AllFadeClips() {
     controller->SetDefaultState(controller->AddState({"Idle"}));
     for (FadeType type : kFadeTypes) {
         const float n = static_cast<float>(static_cast<int>(type) + 1);
-        controller->AddState({EnterClipName(type), controller->AddClip(std::make_shared<AnimationClip>(EnterClipName(type), 0.1f * n))});
-        controller->AddState({ExitClipName(type), controller->AddClip(std::make_shared<AnimationClip>(ExitClipName(type), 1.0f + 0.1f * n))});
+        const int enter = controller->AddClip(std::make_shared<AnimationClip>(EnterClipName(type), 0.1f * n));
+        const int exit = controller->AddClip(std::make_shared<AnimationClip>(ExitClipName(type), 1.0f + 0.1f * n));
+        controller->AddState({EnterClipName(type), enter});
+        controller->AddState({ExitClipName(type), exit});
     }
     return controller;
 }
@@ -235,7 +239,10 @@ protected:
         fs::create_directories(_root / "scenes");
         const fs::path content(TAKO_CONTENT_DIR);
         for (const char* dir : {"prefabs", "anim"}) fs::copy(content / dir, _root / dir, fs::copy_options::recursive);
-        for (const char* name : {"Leaving", "Coming"}) std::ofstream(_root / "scenes" / (std::string(name) + ".json")) << kScene;
+        std::ofstream(_root / "scenes" / "Leaving.json") << Scene("");
+        // The next scene picks its own enter fade through an override of the prefab.
+        std::ofstream(_root / "scenes" / "Coming.json") << Scene(
+            R"(, "overrides": [{"path": "", "type": "ScreenFader", "fields": {"_enterFadeType": "BLACKFADE"}}])");
         std::ofstream(_root / "build.json") << R"({"scenes": ["Leaving", "Coming"]})";
         Resources::SetContentRoot(_root);
         JsonSceneSource::Install();
@@ -258,14 +265,17 @@ protected:
     static Image& ImageOf(const std::string& path) { return *Part(path).GetComponent<Image>(); }
 
     // A scene as the start and menu scenes carry it: the shared queue, a manager and the fader on the UI canvas.
-    static constexpr const char* kScene = R"({"objects": [
-      {"name": "ActionSequencer", "components": [{"type": "ActionSequencer"}]},
-      {"name": "Manager", "components": [{"type": "LevelManager"}]},
-      {"name": "UIManager",
-       "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0.5], "anchoredPosition": [0, 0], "sizeDelta": [0, 0]},
-       "components": [{"type": "Canvas"}, {"type": "GraphicRaycaster"}],
-       "children": [{"prefab": "ScreenFader"}]}
-    ]})";
+    static std::string Scene(const std::string& faderOverrides) {
+        return R"({"objects": [
+          {"name": "ActionSequencer", "components": [{"type": "ActionSequencer"}]},
+          {"name": "Manager", "components": [{"type": "LevelManager"}]},
+          {"name": "UIManager",
+           "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0.5], "anchoredPosition": [0, 0],
+                    "sizeDelta": [0, 0]},
+           "components": [{"type": "Canvas"}, {"type": "GraphicRaycaster"}],
+           "children": [{"prefab": "ScreenFader")" + faderOverrides + R"(}]}
+        ]})";
+    }
 
     std::filesystem::path _root;
 };
@@ -316,12 +326,13 @@ TEST_F(ShippedFaderTest, ASceneChangeCoversTheOldSceneFillsTheBarAndUncoversTheN
     EXPECT_EQ(ImageOf("LoadingFill").GetColor().a, 1.0f);
     Frames(1);
     ASSERT_EQ(Scenes::Active().Name, "Coming");
-    // The new scene starts covered by its own fader and sweeps it away.
-    EXPECT_GT(ImageOf("SweepImage").FillAmount(), 0.95f);
+    // The new scene starts covered by its own fader and fades it away.
+    EXPECT_TRUE(FaderAnimator()->IsInState("C_BlackFadeOut"));
+    EXPECT_EQ(ImageOf("FadeImage").FillAmount(), 1.0f);
+    EXPECT_GT(ImageOf("FadeImage").GetColor().a, 0.9f);
     EXPECT_EQ(ImageOf("LoadingFill").FillAmount(), 0.0f);
     Frames(16);
-    EXPECT_EQ(ImageOf("SweepImage").FillAmount(), 0.0f);
-    EXPECT_EQ(ImageOf("FadeImage").FillAmount(), 0.0f);
+    EXPECT_EQ(ImageOf("FadeImage").GetColor().a, 0.0f);
     EXPECT_EQ(log.Count(LogLevel::Warning), 0);
     EXPECT_EQ(log.Count(LogLevel::Error), 0);
 }
