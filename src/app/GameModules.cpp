@@ -7,6 +7,7 @@
 #include "puzzle/PuzzleTypes.h"
 #include "world/WorldTypes.h"
 #include "save/PersistentDataManager.h"
+#include "text/TextTypes.h"
 
 namespace tako {
 
@@ -20,6 +21,7 @@ void InstallGameModules() {
   RegisterPlayerFacts();
   RegisterWorldTypes();
   RegisterPuzzleTypes();
+  RegisterTextTypes();
   RegisterMechanicFacts();
   RegisterIdleFact();
 }
