@@ -24,6 +24,7 @@ void InstallGameModules() {
   RegisterTextTypes();
   RegisterMechanicFacts();
   RegisterIdleFact();
+  RegisterTextFacts();
 }
 
 }  // namespace tako
