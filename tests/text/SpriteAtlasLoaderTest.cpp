@@ -99,7 +99,9 @@ TEST_F(SpriteAtlasTest, BadAtlasFilesAreRefusedWithTheirReason) {
     Resources::SetContentRoot(_temp.Path());
     for (const auto& c : cases) {
         EXPECT_EQ(Assets::Load<SpriteAtlas>(c.file), nullptr) << c.file;
-        EXPECT_TRUE(_log.ContainsFragment(LogLevel::Error, c.reason)) << c.file;
+        EXPECT_TRUE(_log.Contains(LogLevel::Error, std::string("Sprite atlas: ") + c.file + ": " + c.reason,
+                                  LogSource::Platform))
+            << c.file;
     }
 }
 

@@ -15,9 +15,10 @@ namespace tako {
 
 // Font files opened with FreeType (drawing) and HarfBuzz (shaping), found by name: a content font (the file
 // Fonts::Load found for the name, else "fonts/<name>.ttf", ".otf" or ".ttc"; in a collection the face of that
-// family), else the fontconfig family of that name, else DejaVu Sans (one warning per name). Characters a font lacks come from the font fontconfig picks for their script (Noto CJK
-// for Japanese, Korean and Chinese, TLWG or Noto for Thai, DejaVu for the rest); a character no installed
-// font has is reported once and drawn as nothing.
+// family), else the fontconfig family of that name, else DejaVu Sans (one warning per name). Characters a font
+// lacks come from the font fontconfig picks for their script (Noto CJK for Japanese, Korean and Chinese, TLWG
+// or Noto for Thai, DejaVu for the rest); a character no installed font has is reported once and drawn as
+// nothing.
 class FontLibrary {
 public:
     struct GlyphBitmap {

@@ -39,10 +39,12 @@ std::unique_ptr<SpriteAtlas> SpriteAtlas::Load(const std::string& path) {
         std::string name = path.substr(path.find_last_of('/') == std::string::npos ? 0 : path.find_last_of('/') + 1);
         if (name.ends_with(".spriteatlas.json")) name.resize(name.size() - 17);
         return std::make_unique<SpriteAtlas>(name, std::move(sprites), path);
+    } catch (const JsonError& e) {
+        Log::PlatformError(std::string("Sprite atlas: ") + e.what());  // names the file
     } catch (const std::exception& e) {
         Log::PlatformError(std::string("Sprite atlas: ") + path + ": " + e.what());
-        return nullptr;
     }
+    return nullptr;
 }
 
 const Sprite* SpriteAtlas::GetSprite(int index) const {
