@@ -6,6 +6,7 @@
 #include "player/Tako.h"
 #include "puzzle/PuzzleTypes.h"
 #include "save/PersistentDataManager.h"
+#include "text/TextTypes.h"
 #include "world/WorldTypes.h"
 
 namespace tako {
@@ -20,8 +21,10 @@ void InstallGameModules() {
     RegisterPlayerFacts();
     RegisterWorldTypes();
     RegisterPuzzleTypes();
+    RegisterTextTypes();
     RegisterMechanicFacts();
     RegisterIdleFact();
+    RegisterTextFacts();
 }
 
 }  // namespace tako

@@ -24,4 +24,8 @@ void RegisterMechanicFacts();
 // `wait idle` runs frames until it holds.
 void RegisterIdleFact();
 
+// Runner facts of the texts: `expect text PATH TEXT` (a line break written "\n"), `expect font PATH NAME` (a UI
+// Text's content and font), `expect language CODE` (the language the LocalisationManager loaded).
+void RegisterTextFacts();
+
 }  // namespace tako
