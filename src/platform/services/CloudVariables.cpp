@@ -23,9 +23,7 @@ bool Outranks(const CloudValue& a, const CloudValue& b) {
 
 // A value that a clear at `clearedAt` removes: one actually written (stamp above 0) at or before it. Defaults
 // created by reads stay: they stand for "never written" on every side.
-bool IsCleared(const CloudValue& value, std::int64_t clearedAt) {
-    return value.stamp > 0 && value.stamp <= clearedAt;
-}
+bool IsCleared(const CloudValue& value, std::int64_t clearedAt) { return value.stamp > 0 && value.stamp <= clearedAt; }
 
 template <typename Int>
 std::optional<Int> ParseInteger(std::string_view text) {
@@ -51,7 +49,8 @@ std::optional<std::string> Unescape(std::string_view text) {
 bool IsDeviceId(std::string_view id) {
     if (id.empty() || id.size() > 64) return false;
     for (const char c : id) {
-        const bool ok = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '-' || c == '_';
+        const bool ok =
+            (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '-' || c == '_';
         if (!ok) return false;
     }
     return true;
@@ -82,8 +81,7 @@ int CloudVariables::GetInt(const std::string& key, int defaultValue) {
 }
 
 std::string CloudVariables::GetString(const std::string& key, const std::string& defaultValue) {
-    const auto [it, created] =
-        _values.try_emplace(key, CloudValue{CloudValue::Type::String, 0, defaultValue, 0});
+    const auto [it, created] = _values.try_emplace(key, CloudValue{CloudValue::Type::String, 0, defaultValue, 0});
     return it->second.type == CloudValue::Type::String ? it->second.text : defaultValue;
 }
 
@@ -168,8 +166,8 @@ std::string CloudVariables::Serialise() const {
     if (_clearedAt > 0) line("c\t" + std::to_string(_clearedAt));
     for (const auto& [key, value] : _values) {
         const bool isInt = value.type == CloudValue::Type::Int;
-        line(std::string(isInt ? "i\t" : "s\t") + std::to_string(value.stamp) + '\t' + PrefsFormat::Escape(key) +
-             '\t' + (isInt ? std::to_string(value.intValue) : PrefsFormat::Escape(value.text)));
+        line(std::string(isInt ? "i\t" : "s\t") + std::to_string(value.stamp) + '\t' + PrefsFormat::Escape(key) + '\t' +
+             (isInt ? std::to_string(value.intValue) : PrefsFormat::Escape(value.text)));
     }
     for (const auto& [id, stamp] : _achievements) line("a\t" + std::to_string(stamp) + '\t' + PrefsFormat::Escape(id));
     out += "end\t" + std::to_string(lines) + '\n';

@@ -113,20 +113,10 @@ std::optional<CloudVariables> LocalCloudService::ReadStore(const fs::path& file)
         }
     } catch (const IoError& error) {
         if (_leftAlone.insert(file).second) {
-            Log::PlatformError(std::string("Cloud file not readable, left alone: ") + error.what());
+            Log::PlatformError(std::string("Cloud file left alone: ") + error.what());
         }
     }
     return std::nullopt;
-}
-
-bool LocalCloudService::WriteStore(const fs::path& file, const CloudVariables& variables) {
-    try {
-        Files::WriteAllText(file, variables.Serialise());
-        return true;
-    } catch (const IoError& error) {
-        Log::PlatformError(std::string("Cloud values not written: ") + error.what());
-        return false;
-    }
 }
 
 bool LocalCloudService::SignInResult() { return ListCloudFolder().has_value(); }
@@ -145,7 +135,7 @@ bool LocalCloudService::PushRemote(const CloudVariables& local) {
     if (!ListCloudFolder()) return false;
     const fs::path file = CloudFile();
     std::optional<CloudVariables> own = ReadStore(file);
-    if (!own) return false;              // reported by the read; never overwritten
+    if (!own) return false;                   // reported by the read; never overwritten
     if (!own->MergeFrom(local)) return true;  // the folder holds all of it already
     own->SetDevice(local.Device());
     try {
@@ -177,7 +167,14 @@ CloudVariables LocalCloudService::ReadDevice() {
 
 void LocalCloudService::WriteDevice(const CloudVariables& local) {
     if (_deviceUnreadable) return;  // reported when the read failed; the values live in memory for this run
-    WriteStore(DeviceFile(), local);
+    try {
+        Files::WriteAllText(DeviceFile(), local.Serialise());
+        _deviceWriteFailing = false;
+    } catch (const IoError& error) {
+        // Said once, until a write goes through again; the values live in memory meanwhile.
+        if (!_deviceWriteFailing) Log::PlatformError(std::string("Cloud values not written: ") + error.what());
+        _deviceWriteFailing = true;
+    }
 }
 
 std::int64_t LocalCloudService::WallClockMs() const {

@@ -63,7 +63,6 @@ private:
     // One store file: missing gives no values; a damaged one is set aside and gives no values; one that
     // cannot be read, could not be set aside or was written by a newer game gives none and must be left alone.
     std::optional<CloudVariables> ReadStore(const std::filesystem::path& file);
-    bool WriteStore(const std::filesystem::path& file, const CloudVariables& variables);
     // Warns of a problem with the cloud folder once, until it changes; "" when the folder is fine again.
     void ReportFolder(const std::string& problem);
 
@@ -73,7 +72,8 @@ private:
     std::set<std::filesystem::path> _leftAlone;    // files already reported as left alone
     bool _deviceUnreadable = false;                // the device file exists but could not be read: keep it
     std::string _folderProblem;
-    bool _writeFailing = false;
+    bool _writeFailing = false;        // the last write to the cloud folder failed
+    bool _deviceWriteFailing = false;  // the last write of the device copy failed
 };
 
 }  // namespace tako

@@ -48,8 +48,8 @@ class CloudFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         static std::atomic<int> counter{0};
-        _dir = fs::temp_directory_path() /
-               ("tako-cloud-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        _dir =
+            fs::temp_directory_path() / ("tako-cloud-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
         fs::remove_all(_dir);
         fs::create_directories(_dir / "cloud");
         PlatformConfig config;
@@ -73,6 +73,12 @@ protected:
         options.wallClockMs = [this, clockOffsetMs] { return _wallMs + clockOffsetMs; };
         fs::create_directories(options.deviceDir);
         return std::make_unique<LocalCloudService>(options);
+    }
+
+    std::unique_ptr<LocalCloudService> SignedInDevice(const std::string& name, std::int64_t clockOffsetMs = 0) {
+        auto device = Device(name, clockOffsetMs);
+        SignedIn(*device);
+        return device;
     }
 
     static void SignedIn(ICloudService& cloud) {
@@ -103,7 +109,7 @@ protected:
 TEST(CloudVariablesTest, MergeIsLatestWriteWinsAndConverges) {
     CloudVariables local;
     CloudVariables remote;
-    local.GetInt("CurrentLevel", 0);        // created by a read: stamp 0
+    local.GetInt("CurrentLevel", 0);  // created by a read: stamp 0
     remote.SetInt("CurrentLevel", 9, 50);
     local.SetInt("CompletedLevel", 4, 80);  // newer than remote's
     remote.SetInt("CompletedLevel", 2, 60);
@@ -269,7 +275,10 @@ TEST_F(CloudFixture, StartUpGetsAnAnswerForEveryFolder) {
              fs::remove_all(CloudDir());
              Write(CloudDir(), "x");
          },
-         true, {"failed"}, "is not a folder", false},
+         true,
+         {"failed"},
+         "is not a folder",
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -310,10 +319,8 @@ TEST_F(CloudFixture, StartUpGetsAnAnswerForEveryFolder) {
 }
 
 TEST_F(CloudFixture, LatestWriteWinsBetweenDevicesSharingAFolder) {
-    auto phone = Device("phone");
-    auto tablet = Device("tablet");
-    SignedIn(*phone);
-    SignedIn(*tablet);
+    auto phone = SignedInDevice("phone");
+    auto tablet = SignedInDevice("tablet");
 
     // The tablet has only read the variable (default, stamp 0): the phone's saved value wins on load.
     EXPECT_EQ(tablet->GetInt("CurrentLevel"), 0);
@@ -352,10 +359,8 @@ TEST_F(CloudFixture, LatestWriteWinsBetweenDevicesSharingAFolder) {
 }
 
 TEST_F(CloudFixture, ClocksThatDifferDoNotReorderWhatADeviceHasSeen) {
-    auto ahead = Device("ahead", +5000);  // its clock runs 5 s ahead
-    auto behind = Device("behind", -2000);
-    SignedIn(*ahead);
-    SignedIn(*behind);
+    auto ahead = SignedInDevice("ahead", +5000);  // its clock runs 5 s ahead
+    auto behind = SignedInDevice("behind", -2000);
 
     // Seen, then overwritten: the later write wins although its clock reads 7 s earlier.
     ahead->SetInt("CurrentLevel", 4);
@@ -373,8 +378,7 @@ TEST_F(CloudFixture, ClocksThatDifferDoNotReorderWhatADeviceHasSeen) {
     ahead->StorageSave();
     EXPECT_EQ(Load(*behind), true);
     behind.reset();
-    auto restarted = Device("behind", -2000);
-    SignedIn(*restarted);
+    auto restarted = SignedInDevice("behind", -2000);
     restarted->SetString("Language", "th");
     restarted->StorageSave();
     EXPECT_EQ(Load(*ahead), true);
@@ -395,10 +399,8 @@ TEST_F(CloudFixture, ClocksThatDifferDoNotReorderWhatADeviceHasSeen) {
 }
 
 TEST_F(CloudFixture, SynchroniseExchangesBothWays) {
-    auto phone = Device("phone");
-    auto tablet = Device("tablet");
-    SignedIn(*phone);
-    SignedIn(*tablet);
+    auto phone = SignedInDevice("phone");
+    auto tablet = SignedInDevice("tablet");
     phone->SetInt("CompletedChapter", 2);
     phone->StorageSave();
     _wallMs += 10;
@@ -415,8 +417,7 @@ TEST_F(CloudFixture, SynchroniseExchangesBothWays) {
 }
 
 TEST_F(CloudFixture, ConflictCopiesOfSyncToolsAreRead) {
-    auto phone = Device("phone");
-    SignedIn(*phone);
+    auto phone = SignedInDevice("phone");
     phone->SetInt("CurrentLevel", 3);
     phone->StorageSave();
     // A sync tool kept the other machine's version of the same file beside it.
@@ -435,10 +436,8 @@ TEST_F(CloudFixture, ConflictCopiesOfSyncToolsAreRead) {
 }
 
 TEST_F(CloudFixture, ResetOnOneDeviceIsNotUndoneByAnother) {
-    auto phone = Device("phone");
-    auto tablet = Device("tablet");
-    SignedIn(*phone);
-    SignedIn(*tablet);
+    auto phone = SignedInDevice("phone");
+    auto tablet = SignedInDevice("tablet");
     phone->SetInt("CurrentLevel", 9);
     phone->Unlock("chapter1");  // reaches the folder at once
     phone->StorageSave();
@@ -451,8 +450,7 @@ TEST_F(CloudFixture, ResetOnOneDeviceIsNotUndoneByAnother) {
     EXPECT_TRUE(phone->IsUnlocked("chapter1"));
     tablet->StorageSave();  // still holds the 9 it loaded before the reset
 
-    auto fresh = Device("fresh");
-    SignedIn(*fresh);
+    auto fresh = SignedInDevice("fresh");
     EXPECT_EQ(Load(*fresh), true);
     EXPECT_EQ(fresh->Local().Find("CurrentLevel"), nullptr);
     EXPECT_TRUE(fresh->IsUnlocked("chapter1"));
@@ -497,8 +495,7 @@ TEST_F(CloudFixture, DeviceCopySurvivesARestartWithItsStampsAndFile) {
     EXPECT_EQ(cloud->CloudFile(), cloudFile);
 
     // After the restart a value written elsewhere earlier than the device's own write still loses.
-    auto other = Device("tablet", -5000);
-    SignedIn(*other);
+    auto other = SignedInDevice("tablet", -5000);
     other->SetInt("CurrentLevel", 1);
     other->StorageSave();
     SignedIn(*cloud);
@@ -527,8 +524,7 @@ TEST_F(CloudFixture, DefaultFolderIsInThePersistentDirectory) {
 // A damaged file is set aside and gives nothing, so a broken value can never overwrite good progress; the
 // other files still count. A file of a newer game is used neither, and kept as it is.
 TEST_F(CloudFixture, DamagedCloudFilesAreSetAsideAndNeverWinOverGoodProgress) {
-    auto phone = Device("phone");
-    SignedIn(*phone);
+    auto phone = SignedInDevice("phone");
     phone->SetInt("CurrentLevel", 12);
     phone->StorageSave();
 
@@ -538,7 +534,9 @@ TEST_F(CloudFixture, DamagedCloudFilesAreSetAsideAndNeverWinOverGoodProgress) {
     std::string cut = ahead.Serialise();
     cut.resize(cut.size() - 8);  // cut short, as by a copy that stopped
     Write(CloudDir() / "device-cut.kv", cut);
-    Write(CloudDir() / "device-garbage.kv", "\x7f" "ELF\x02\x01");
+    Write(CloudDir() / "device-garbage.kv",
+          "\x7f"
+          "ELF\x02\x01");
     Write(CloudDir() / "device-newer.kv", "tako-cloud 9\nsomething new\n");
     CloudVariables good;
     good.SetString("Language", "de", _wallMs + 10);
@@ -700,15 +698,13 @@ TEST_F(CloudFixture, KillDuringWritesLeavesOldOrNewFiles) {
 
 TEST_F(CloudFixture, LeftoverPartialWritesInTheFolderAreRemoved) {
     Write(CloudDir() / "~write-abc123.partial", "half a file");
-    auto cloud = Device("phone");
-    SignedIn(*cloud);
+    auto cloud = SignedInDevice("phone");
     EXPECT_EQ(Load(*cloud), true);
     EXPECT_FALSE(fs::exists(CloudDir() / "~write-abc123.partial"));
 }
 
 TEST_F(CloudFixture, WithoutSignInOrCloudSaveLoadsReportFalseAndKeepValues) {
-    auto phone = Device("phone");
-    SignedIn(*phone);
+    auto phone = SignedInDevice("phone");
     phone->SetInt("CurrentLevel", 9);
     phone->StorageSave();
 
@@ -731,8 +727,7 @@ TEST_F(CloudFixture, WithoutSignInOrCloudSaveLoadsReportFalseAndKeepValues) {
 }
 
 TEST_F(CloudFixture, AutoLoadIntervalReloadsWhileSignedIn) {
-    auto cloud = Device("phone");
-    SignedIn(*cloud);
+    auto cloud = SignedInDevice("phone");
     int loads = 0;
     cloud->CloudLoadComplete.AddListener([&](bool) { ++loads; });
     cloud->SetAutoLoadInterval(AutoLoadInterval::Every(1.0));
