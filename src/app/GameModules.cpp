@@ -21,6 +21,7 @@ void InstallGameModules() {
   RegisterWorldTypes();
   RegisterPuzzleTypes();
   RegisterMechanicFacts();
+  RegisterCameraFacts();
   RegisterIdleFact();
 }
 

@@ -71,7 +71,9 @@ public:
     // The eased share of a move or zoom at progress t; -1 (with a warning) for an unknown type.
     static float LerpFunction(LerpType type, float t);
     // Value names for authored LerpType fields.
-    static std::vector<std::string> LerpTypeNames() { return {"Linear", "SlowFirst", "FastFirst", "Smooth", "Smoother"}; }
+    static std::vector<std::string> LerpTypeNames() {
+        return {"Linear", "SlowFirst", "FastFirst", "Smooth", "Smoother"};
+    }
 
     static constexpr Vec3 NoMoveTarget{-1000.0f, -1000.0f, -1000.0f};
 

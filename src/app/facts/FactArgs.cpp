@@ -1,0 +1,35 @@
+#include "app/facts/FactArgs.h"
+
+#include <cmath>
+#include <sstream>
+#include <stdexcept>
+
+namespace tako {
+
+float ParseFactNumber(const std::string& text) {
+    std::size_t used = 0;
+    float value = 0.0f;
+    try {
+        value = std::stof(text, &used);
+    } catch (const std::exception&) {
+        used = 0;
+    }
+    if (used != text.size() || !std::isfinite(value)) {
+        throw std::invalid_argument("'" + text + "' is not a number");
+    }
+    return value;
+}
+
+bool ParseFactBool(const std::string& text) {
+    if (text == "true") return true;
+    if (text == "false") return false;
+    throw std::invalid_argument("'" + text + "' is not true or false");
+}
+
+std::string FactText(float value) {
+    std::ostringstream out;
+    out << value;
+    return out.str();
+}
+
+}  // namespace tako
