@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "app/RunnerFacts.h"
 #include "app/facts/GameFacts.h"
 #include "tests/camera/CameraZoomFixture.h"
+#include "support/RunFact.h"
 
 namespace tako::test {
 namespace {
@@ -21,14 +21,7 @@ protected:
         RegisterCameraFacts();
         StartAt(30.0f);
     }
-    FactResult Check(const std::string& fact, const Args& args) {
-        const RunnerFacts::Check* check = RunnerFacts::Find(fact);
-        if (check == nullptr) {
-            throw std::logic_error("no fact " + fact);
-        }
-        return (*check)(args, FactContext{_log});
-    }
-    std::vector<LogEntry> _log;
+    static FactResult Check(const std::string& fact, const Args& args) { return RunFact(fact, args); }
 };
 
 TEST_F(CameraFacts, TheSizeAndItsRange) {

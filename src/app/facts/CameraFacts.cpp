@@ -22,15 +22,11 @@ Camera* MainCamera() {
 }
 
 FactResult CameraSize(const std::vector<std::string>& args, const FactContext&) {
-    if (args.size() != 1 && args.size() != 2) throw std::invalid_argument("wrong argument count");
-    const float expected = ParseFactNumber(args[0]);
-    const float tolerance = args.size() == 2 ? ParseFactNumber(args[1]) : 0.001f;
+    const FactNumber wanted = FactNumber::Parse(args, 0.001f);
     const Camera* camera = MainCamera();
     if (camera == nullptr) return FactResult::Fail("no Camera at Camera/Main");
     const float size = camera->OrthographicSize();
-    const std::string found = "the camera size is " + FactText(size);
-    return size >= expected - tolerance && size <= expected + tolerance ? FactResult::Pass(found)
-                                                                        : FactResult::Fail(found);
+    return wanted.Check(size, "the camera size is " + FactText(size));
 }
 
 FactResult CameraSizeWithin(const std::vector<std::string>& args, const FactContext&) {
@@ -48,9 +44,7 @@ FactResult CameraSizeWithin(const std::vector<std::string>& args, const FactCont
 // The share of the way the camera has moved from its rest position toward centring the tracked object, across
 // the view: 0 at rest, 1 with the object in the middle of the screen.
 FactResult CameraLean(const std::vector<std::string>& args, const FactContext&) {
-    if (args.size() != 1 && args.size() != 2) throw std::invalid_argument("wrong argument count");
-    const float expected = ParseFactNumber(args[0]);
-    const float tolerance = args.size() == 2 ? ParseFactNumber(args[1]) : 0.01f;
+    const FactNumber wanted = FactNumber::Parse(args, 0.01f);
     const Camera* camera = MainCamera();
     const CameraZoom* zoom = camera != nullptr ? camera->GetComponent<CameraZoom>() : nullptr;
     if (zoom == nullptr) return FactResult::Fail("no CameraZoom at Camera/Main");
@@ -65,9 +59,7 @@ FactResult CameraLean(const std::vector<std::string>& args, const FactContext&) 
     }
     const Vec3 moved = across(camera->GetTransform().Position() - zoom->CameraOrigin());
     const float share = Dot(moved, full) / Dot(full, full);
-    const std::string found = "the camera leans " + FactText(share) + " of the way toward " + tracked->Name();
-    return share >= expected - tolerance && share <= expected + tolerance ? FactResult::Pass(found)
-                                                                          : FactResult::Fail(found);
+    return wanted.Check(share, "the camera leans " + FactText(share) + " of the way toward " + tracked->Name());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <sstream>
 #include <stdexcept>
+#include <utility>
 
 namespace tako {
 
@@ -30,6 +31,15 @@ std::string FactText(float value) {
     std::ostringstream out;
     out << value;
     return out.str();
+}
+
+FactNumber FactNumber::Parse(const std::vector<std::string>& args, float defaultTolerance) {
+    if (args.size() != 1 && args.size() != 2) throw std::invalid_argument("wrong argument count");
+    return {ParseFactNumber(args[0]), args.size() == 2 ? ParseFactNumber(args[1]) : defaultTolerance};
+}
+
+FactResult FactNumber::Check(float value, std::string found) const {
+    return Holds(value) ? FactResult::Pass(std::move(found)) : FactResult::Fail(std::move(found));
 }
 
 }  // namespace tako

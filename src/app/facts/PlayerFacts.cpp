@@ -42,27 +42,22 @@ std::string WorldName(const SliderPlane* face) {
 }
 
 FactResult ViewAngle(const std::vector<std::string>& args, const FactContext&) {
-    if (args.size() != 1 && args.size() != 2) throw std::invalid_argument("wrong argument count");
-    const float expected = ParseFactNumber(args[0]);
-    const float tolerance = args.size() == 2 ? ParseFactNumber(args[1]) : 0.01f;
+    const FactNumber wanted = FactNumber::Parse(args, 0.01f);
     const Slider* slider = LevelSlider();
     if (slider == nullptr) return FactResult::Fail("no Slider at InputManager/Slider");
     const float angle = slider->ViewAngle();
     // Angles compare across the 0/360 seam.
-    const float difference = std::fabs(std::remainder(angle - expected, 360.0f));
+    const float difference = std::fabs(std::remainder(angle - wanted.expected, 360.0f));
     const std::string found = "the view angle is " + FactText(angle);
-    return difference <= tolerance ? FactResult::Pass(found) : FactResult::Fail(found);
+    return difference <= wanted.tolerance ? FactResult::Pass(found) : FactResult::Fail(found);
 }
 
 FactResult SliderPosition(const std::vector<std::string>& args, const FactContext&) {
-    if (args.size() != 1 && args.size() != 2) throw std::invalid_argument("wrong argument count");
-    const float expected = ParseFactNumber(args[0]);
-    const float tolerance = args.size() == 2 ? ParseFactNumber(args[1]) : 0.01f;
+    const FactNumber wanted = FactNumber::Parse(args, 0.01f);
     const Slider* slider = LevelSlider();
     if (slider == nullptr) return FactResult::Fail("no Slider at InputManager/Slider");
     const float position = slider->GetSliderPosition();
-    const std::string found = "the slider position is " + FactText(position);
-    return std::fabs(position - expected) <= tolerance ? FactResult::Pass(found) : FactResult::Fail(found);
+    return wanted.Check(position, "the slider position is " + FactText(position));
 }
 
 FactResult FaceAt(const std::vector<std::string>& args, const FactContext&) {
