@@ -112,10 +112,20 @@ void SceneBuilder::SetRef(const FieldType& type, void* value, const std::string&
     EngineObject* target = nullptr;
     std::string what = "\"" + ref + "\"";
     if (!ref.empty() && ref[0] == '#') {
-        auto it = scope.Ids.find(std::string_view(ref).substr(1));
+        // "#id" or "#id/Child/Sub": a path below the object with that local id.
+        const std::string_view idAndPath = std::string_view(ref).substr(1);
+        const std::size_t slash = idAndPath.find('/');
+        auto it = scope.Ids.find(idAndPath.substr(0, slash));
         if (it == scope.Ids.end()) _reader->Fail(pointer, "unresolvable reference " + what + ": no such local id in " + scope.File);
         const IdTarget& id = it->second;
-        if (id.Component != nullptr || id.Transform) {
+        if (slash != std::string_view::npos) {
+            if (id.Component != nullptr || id.Transform) {
+                _reader->Fail(pointer, "reference " + what + " continues a path from a component's id");
+            }
+            ObjectSpec* below = FindSpecBelow(*id.Object, idAndPath.substr(slash + 1));
+            if (below == nullptr) _reader->Fail(pointer, "unresolvable reference " + what + ": no such object in " + scope.File);
+            target = type.FindTargetOn(*below->Built);
+        } else if (id.Component != nullptr || id.Transform) {
             Component* component = id.Transform ? &id.Object->Built->GetTransform() : id.Component->Built;
             if (type.Kind() == FieldKind::ObjectRef) {
                 _reader->Fail(pointer, "reference " + what + " names a component; the field needs an object");
@@ -125,9 +135,10 @@ void SceneBuilder::SetRef(const FieldType& type, void* value, const std::string&
                                            ", which does not fit " + type.TypeName());
             }
             return;
+        } else {
+            target = type.FindTargetOn(*id.Object->Built);
+            what += " (\"" + SpecPath(id.Object) + "\")";
         }
-        target = type.FindTargetOn(*id.Object->Built);
-        what += " (\"" + SpecPath(id.Object) + "\")";
     } else {
         std::string_view path = ref;
         if (!path.empty() && path[0] == '/') path.remove_prefix(1);

@@ -113,6 +113,7 @@ void SceneParser::Count(const std::string& pointer, const FileScope& scope, cons
 std::unique_ptr<SceneSpec> SceneParser::ParseScene(std::string_view text, const std::string& file) {
     auto spec = std::make_unique<SceneSpec>();
     _spec = spec.get();
+    _sceneFile = file;
     FileScope& scope = NewScope(file);
     scope.Roots = &spec->Roots;
     JsonValue doc;
@@ -126,15 +127,26 @@ std::unique_ptr<SceneSpec> SceneParser::ParseScene(std::string_view text, const 
     }
     if (!doc.is_object()) Fail(scope, nullptr, "", "a scene file is an object {\"objects\": [...]}");
     for (const auto& [key, value] : doc.items()) {
-        if (key != "objects") Fail(scope, nullptr, "/" + PointerSegment(key), "unknown key \"" + key + "\"");
+        if (key != "objects" && key != "prefabs") Fail(scope, nullptr, "/" + PointerSegment(key), "unknown key \"" + key + "\"");
     }
     if (!doc.contains("objects") || !doc["objects"].is_array())
         Fail(scope, nullptr, "/objects", "\"objects\" must be an array of objects");
+    if (doc.contains("prefabs")) {
+        const JsonValue& prefabs = doc["prefabs"];
+        if (!prefabs.is_object()) Fail(scope, nullptr, "/prefabs", "\"prefabs\" must be an object of named prefabs");
+        for (const auto& [key, value] : prefabs.items()) {
+            if (key.empty() || key.find('/') != std::string::npos) {
+                Fail(scope, nullptr, "/prefabs/" + PointerSegment(key), "a scene prefab needs a name without '/'");
+            }
+        }
+        _scenePrefabs = &prefabs;
+    }
     const JsonValue& objects = doc["objects"];
     for (std::size_t i = 0; i < objects.size(); ++i) {
         spec->Roots.push_back(ParseObject(objects[i], "/objects/" + std::to_string(i), scope, nullptr));
     }
     _spec = nullptr;
+    _scenePrefabs = nullptr;
     return spec;
 }
 
@@ -169,6 +181,27 @@ const JsonValue& SceneParser::PrefabDocument(const std::string& name, const std:
     return *_prefabCache.emplace(name, std::move(doc)).first->second;
 }
 
+const JsonValue& SceneParser::InstancePrefab(const std::string& name, const std::string& pointer,
+                                            const FileScope& scope, const ObjectSpec* object, std::string& file,
+                                            std::string& base) {
+    if (!name.starts_with('#')) {
+        file = FileOfPrefab(name);
+        base.clear();
+        return PrefabDocument(name, pointer, scope, object);
+    }
+    // A scene's own prefabs are seen from that scene only, not from the prefab files it places.
+    const std::string local = name.substr(1);
+    if (_sceneFile.empty() || scope.File != _sceneFile) {
+        Fail(scope, object, pointer, "\"" + name + "\" names a scene prefab, which only its scene file can place");
+    }
+    if (_scenePrefabs == nullptr || !_scenePrefabs->contains(local)) {
+        Fail(scope, object, pointer, "no scene prefab \"" + local + "\" in \"prefabs\"");
+    }
+    file = _sceneFile;
+    base = "/prefabs/" + PointerSegment(local);
+    return (*_scenePrefabs)[local];
+}
+
 std::unique_ptr<ObjectSpec> SceneParser::ParseObject(const JsonValue& json, const std::string& pointer,
                                                      FileScope& scope, ObjectSpec* parent) {
     if (!json.is_object()) {
@@ -196,7 +229,8 @@ std::unique_ptr<ObjectSpec> SceneParser::ParseInstance(const JsonValue& json, co
                                                        FileScope& scope, ObjectSpec* parent) {
     const std::string prefabPointer = pointer + "/prefab";
     if (!json["prefab"].is_string()) Fail(scope, parent, prefabPointer, "\"prefab\" must be a prefab name");
-    const std::string name = PrefabName(json["prefab"].get<std::string>());
+    const std::string& reference = json["prefab"].get_ref<const std::string&>();
+    const std::string name = reference.starts_with('#') ? reference : PrefabName(reference);
     if (std::find(_prefabStack.begin(), _prefabStack.end(), name) != _prefabStack.end()) {
         std::string chain;
         for (const std::string& p : _prefabStack) chain += p + " -> ";
@@ -205,10 +239,12 @@ std::unique_ptr<ObjectSpec> SceneParser::ParseInstance(const JsonValue& json, co
     if (static_cast<int>(_prefabStack.size()) >= _limits.MaxPrefabDepth) {
         Fail(scope, parent, prefabPointer, "prefabs nested deeper than " + std::to_string(_limits.MaxPrefabDepth));
     }
-    const JsonValue& doc = PrefabDocument(name, prefabPointer, scope, parent);
-    FileScope& inner = NewScope(FileOfPrefab(name));
+    std::string file;
+    std::string base;
+    const JsonValue& doc = InstancePrefab(name, prefabPointer, scope, parent, file, base);
+    FileScope& inner = NewScope(std::move(file));
     _prefabStack.push_back(name);
-    std::unique_ptr<ObjectSpec> root = ParseObject(doc, "", inner, parent);
+    std::unique_ptr<ObjectSpec> root = ParseObject(doc, base, inner, parent);
     _prefabStack.pop_back();
     inner.Anchor = root.get();
 

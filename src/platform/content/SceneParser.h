@@ -55,8 +55,15 @@ private:
                                   const std::string& message, const std::string& component = {},
                                   const std::string& field = {});
 
+    // The JSON of a prefab instance's prefab: a scene's own prefab ("#Name", only from the scene file and its own
+    // prefabs) or a prefab file. Sets the file and JSON pointer that the prefab's errors name.
+    const JsonValue& InstancePrefab(const std::string& name, const std::string& pointer, const FileScope& scope,
+                                    const ObjectSpec* object, std::string& file, std::string& base);
+
     SceneLoader::PrefabReader _prefabs;
     SceneLimits _limits;
+    std::string _sceneFile;                     // the scene being parsed (empty for a lone prefab)
+    const JsonValue* _scenePrefabs = nullptr;  // its "prefabs" object, if any
     SceneSpec* _spec = nullptr;
     std::vector<std::string> _prefabStack;
     std::map<std::string, std::shared_ptr<JsonValue>> _prefabCache;
