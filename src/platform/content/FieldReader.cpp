@@ -43,7 +43,8 @@ Asset* AssetByPath(const std::string& path) {
     } catch (const ResourceError&) {
         return nullptr;
     }
-    const std::string relative = std::filesystem::relative(*file, root).generic_string();
+    // The index holds the files as found below the root, so the relative path needs no look at the disk.
+    const std::string relative = file->lexically_relative(root).generic_string();
     return Assets::Load(relative);
 }
 
@@ -125,7 +126,13 @@ bool FieldReader::ToRotation(const JsonValue& json, Quat& out) {
 }
 
 void FieldReader::Fail(const std::string& pointer, const std::string& message) const {
-    SceneProblem p = _where;
+    SceneProblem p;
+    if (_where.Field != nullptr) {
+        p.File = _where.Field->Scope->File;
+        p.Field = _where.Field->Name;
+    }
+    if (_where.Object != nullptr) p.ObjectPath = SpecPath(_where.Object);
+    if (_where.Component != nullptr) p.Component = *_where.Component;
     p.Pointer = pointer;
     p.Message = message;
     throw SceneError(std::move(p));

@@ -116,15 +116,17 @@ std::unique_ptr<SceneSpec> SceneParser::ParseScene(std::string_view text, const 
     _sceneFile = file;
     FileScope& scope = NewScope(file);
     scope.Roots = &spec->Roots;
-    JsonValue doc;
+    auto parsed = std::make_shared<JsonValue>();
     try {
-        doc = Json::ParseOrdered(text, file, JsonLimits{_limits.MaxBytes, _limits.MaxDepth});
+        *parsed = Json::ParseOrdered(text, file, JsonLimits{_limits.MaxBytes, _limits.MaxDepth});
     } catch (const JsonError& e) {
         SceneProblem p;
         p.File = file;
         p.Message = e.Message();
         throw SceneError(std::move(p));
     }
+    spec->Documents.push_back(parsed);
+    const JsonValue& doc = *parsed;
     if (!doc.is_object()) Fail(scope, nullptr, "", "a scene file is an object {\"objects\": [...]}");
     for (const auto& [key, value] : doc.items()) {
         if (key != "objects" && key != "prefabs") Fail(scope, nullptr, "/" + PointerSegment(key), "unknown key \"" + key + "\"");
@@ -165,7 +167,12 @@ std::unique_ptr<SceneSpec> SceneParser::ParsePrefab(const std::string& name) {
 const JsonValue& SceneParser::PrefabDocument(const std::string& name, const std::string& pointer,
                                              const FileScope& scope, const ObjectSpec* object) {
     auto it = _prefabCache.find(name);
-    if (it != _prefabCache.end()) return *it->second;
+    if (it != _prefabCache.end()) {
+        if (std::find(_spec->Documents.begin(), _spec->Documents.end(), it->second) == _spec->Documents.end()) {
+            _spec->Documents.push_back(it->second);
+        }
+        return *it->second;
+    }
     std::optional<std::string> text;
     if (_prefabs && !name.empty()) text = _prefabs(name);
     if (!text) Fail(scope, object, pointer, "missing prefab \"" + name + "\" (no " + FileOfPrefab(name) + ")");
@@ -178,6 +185,7 @@ const JsonValue& SceneParser::PrefabDocument(const std::string& name, const std:
         p.Message = e.Message();
         throw SceneError(std::move(p));
     }
+    _spec->Documents.push_back(doc);
     return *_prefabCache.emplace(name, std::move(doc)).first->second;
 }
 
@@ -325,7 +333,7 @@ void SceneParser::ApplyObjectKeys(const JsonValue& json, const std::string& poin
                     Fail(scope, &object, mat, "unknown " + key + " key \"" + mkey + "\"", type->Name());
                 }
                 std::erase_if(object.TransformFields, [&member](const FieldSpec& f) { return f.Name == member->second; });
-                object.TransformFields.push_back(FieldSpec{member->second, mvalue, &scope, mat});
+                object.TransformFields.push_back(FieldSpec{member->second, &mvalue, &scope, mat, HoldsReference(mvalue)});
             }
         } else if (key == "id" || key == "components" || key == "children" || key == "prefab" || key == "overrides") {
             // handled by the caller
@@ -366,9 +374,9 @@ void SceneParser::ReadFields(const JsonValue& json, const std::string& pointer, 
         if (type.FindField(key) == nullptr) Fail(scope, &object, at, "unknown field of " + type.Name(), type.Name(), key);
         auto existing = std::find_if(fields.begin(), fields.end(), [&name = key](const FieldSpec& f) { return f.Name == name; });
         if (existing != fields.end()) {
-            *existing = FieldSpec{key, value, &scope, at};
+            *existing = FieldSpec{key, &value, &scope, at, HoldsReference(value)};
         } else {
-            fields.push_back(FieldSpec{key, value, &scope, at});
+            fields.push_back(FieldSpec{key, &value, &scope, at, HoldsReference(value)});
         }
     }
 }
