@@ -93,6 +93,7 @@ GlRenderBackend::GlRenderBackend()
     : _lit(std::make_unique<GlProgram>()),
       _flat(std::make_unique<GlProgram>()),
       _blit(std::make_unique<GlProgram>()),
+      _mask(std::make_unique<GlProgram>()),
       _meshes(std::make_unique<GlMeshCache>()),
       _textures(std::make_unique<GlTextures>()),
       _fonts(std::make_unique<FontLibrary>()),
@@ -100,7 +101,8 @@ GlRenderBackend::GlRenderBackend()
       _glyphs(std::make_unique<GlyphAtlas>(*_fonts)) {
     _ready = _lit->Build("lit", GlShaderSources::LitVertex, GlShaderSources::LitFragment) &&
              _flat->Build("flat", GlShaderSources::FlatVertex, GlShaderSources::FlatFragment) &&
-             _blit->Build("blit", GlShaderSources::BlitVertex, GlShaderSources::BlitFragment);
+             _blit->Build("blit", GlShaderSources::BlitVertex, GlShaderSources::BlitFragment) &&
+             _mask->Build("mask", GlShaderSources::FlatVertex, GlShaderSources::MaskFragment);
     glGenVertexArrays(1, &_streamVao);
     glGenBuffers(1, &_streamVbo);
     glBindVertexArray(_streamVao);
@@ -313,29 +315,33 @@ void GlRenderBackend::DrawOne(const tako::DrawItem& item, const CameraView& view
 
 void GlRenderBackend::DrawMesh(const tako::DrawItem& item, const CameraView& view, bool unlit) {
     if (item.mesh == nullptr) return;
-    std::vector<Vec3> blended;
-    const std::vector<Vec3>* positions = nullptr;
-    if (item.kind == DrawKind::SkinnedMesh && item.blendShapeWeights != nullptr && item.mesh->BlendShapeCount() > 0) {
-        blended = item.mesh->BlendedVertices(*item.blendShapeWeights);
-        positions = &blended;
-    }
-    const GlMeshCache::Entry* entry = _meshes->Get(*item.mesh, _frame.frame, positions);
+    const std::vector<float>* weights = item.kind == DrawKind::SkinnedMesh ? item.blendShapeWeights : nullptr;
+    const GlMeshCache::Entry* entry = _meshes->Get(*item.mesh, _frame.frame, weights);
     if (entry == nullptr) return;
     if (item.subMesh < 0 || item.subMesh >= static_cast<int>(entry->subMeshes.size())) return;
     const auto [first, count] = entry->subMeshes[static_cast<std::size_t>(item.subMesh)];
     if (count == 0) return;
 
-    if (unlit) {
+    const unsigned texture = unlit ? TextureOf(item) : 0;
+    if (unlit && texture == 0) {
+        // An untextured mask: the plain colour program.
         float flatColor[4];
         ColorArray(item.DrawColor(), flatColor);
-        UseFlat(item.localToWorld.Data(), view.viewMatrix.Data(), view.projectionMatrix.Data(), flatColor, TextureOf(item), 0,
+        _mask->Use();
+        glUniformMatrix4fv(_mask->Uniform("uModel"), 1, GL_FALSE, item.localToWorld.Data());
+        glUniformMatrix4fv(_mask->Uniform("uView"), 1, GL_FALSE, view.viewMatrix.Data());
+        glUniformMatrix4fv(_mask->Uniform("uProjection"), 1, GL_FALSE, view.projectionMatrix.Data());
+        glUniform4fv(_mask->Uniform("uColor"), 1, flatColor);
+    } else if (unlit) {
+        float flatColor[4];
+        ColorArray(item.DrawColor(), flatColor);
+        UseFlat(item.localToWorld.Data(), view.viewMatrix.Data(), view.projectionMatrix.Data(), flatColor, texture, 0,
                 -1.0f);
     } else {
         UseLit(item, view);
     }
     glBindVertexArray(entry->vao);
-    glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT,
-                   reinterpret_cast<const void*>(static_cast<std::size_t>(first) * sizeof(std::uint32_t)));
+    glDrawArrays(GL_TRIANGLES, first, count);
     glBindVertexArray(0);
     ++_drawCalls;
 }

@@ -121,6 +121,7 @@ private:
     std::unique_ptr<GlProgram> _lit;
     std::unique_ptr<GlProgram> _flat;
     std::unique_ptr<GlProgram> _blit;
+    std::unique_ptr<GlProgram> _mask;
     std::unique_ptr<GlMeshCache> _meshes;
     std::unique_ptr<GlTextures> _textures;
     std::unique_ptr<FontLibrary> _fonts;

@@ -299,7 +299,9 @@ TEST_F(RenderSystemTest, BackendGetsTheFrameInOrder) {
 namespace tako::test {
 namespace {
 
-TEST_F(RenderSystemTest, PassChainPingPongsAndSkipsPassesThatWriteNothing) {
+// The camera draws into its own image; a pass that writes its destination takes over, and only then is the
+// result copied back. Passes that write nothing cost no copy at all.
+TEST_F(RenderSystemTest, PassChainStartsOnTheCameraImageAndCopiesBackOnlyWhatAPassWrote) {
     CallLogBackend backend;
     RenderSystem::Instance().SetBackend(&backend);
     Camera& cam = MakeCamera();
@@ -307,12 +309,13 @@ TEST_F(RenderSystemTest, PassChainPingPongsAndSkipsPassesThatWriteNothing) {
     const PassImage screen = PassImage::ForScreen(1280, 720);
     Material crt("Hidden/CRT", "CRT");
     std::vector<std::string> seen;
+    const RenderSystem::ImagePass nothing = [&](PassImage& s, PassImage& d) { seen.push_back(s.Label() + ">" + d.Label()); };
     const std::vector<RenderSystem::ImagePass> passes = {
         [&](PassImage& s, PassImage& d) {
             seen.push_back(s.Label() + ">" + d.Label());
             Graphics::Blit(s, d, &crt);
         },
-        [&](PassImage& s, PassImage& d) { seen.push_back(s.Label() + ">" + d.Label()); },  // writes nothing
+        nothing,
         [&](PassImage& s, PassImage& d) {
             seen.push_back(s.Label() + ">" + d.Label());
             Graphics::Blit(s, screen);  // not its destination: no swap
@@ -321,12 +324,14 @@ TEST_F(RenderSystemTest, PassChainPingPongsAndSkipsPassesThatWriteNothing) {
     };
     RenderSystem::Instance().DrawWithPasses(view, screen, passes);
     RenderSystem::Instance().DrawWithPasses(view, screen, {});
+    RenderSystem::Instance().DrawWithPasses(view, screen, {nothing});
     RenderSystem::Instance().SetBackend(nullptr);
-    EXPECT_EQ(seen, (std::vector<std::string>{"temporary:0>temporary:1", "temporary:1>temporary:0",
-                                              "temporary:1>temporary:0"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"screen>temporary:0", "temporary:0>temporary:1", "temporary:0>temporary:1",
+                                              "screen>temporary:0"}));
     EXPECT_EQ(backend.calls, (std::vector<std::string>{
-                                 "camera 0 temporary:0", "blit temporary:0 temporary:1", "blit temporary:1 screen",
-                                 "blit temporary:1 temporary:0", "blit temporary:0 screen",
+                                 "camera 0 screen", "blit screen temporary:0", "blit temporary:0 screen",
+                                 "blit temporary:0 temporary:1", "blit temporary:1 screen",
+                                 "camera 0 screen",
                                  "camera 0 screen"}));
 }
 
