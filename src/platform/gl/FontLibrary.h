@@ -1,5 +1,6 @@
 #pragma once
 
+#include <future>
 #include <map>
 #include <string>
 #include <string_view>
@@ -53,6 +54,8 @@ public:
     const std::string& FacePath(int face) const;
 
 private:
+    void WaitForFontconfig();
+
     struct Face {
         void* ft = nullptr;  // FT_Face
         void* hb = nullptr;  // hb_face_t
@@ -65,6 +68,7 @@ private:
     void* FtFace(int face) const;
 
     void* _library = nullptr;  // FT_Library
+    std::future<void> _fontconfig;  // fontconfig's start, on a worker thread
     std::vector<Face> _faces;
     std::unordered_map<std::string, int> _byName;
     std::map<std::pair<std::string, int>, int> _byFile;

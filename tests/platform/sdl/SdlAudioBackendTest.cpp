@@ -10,6 +10,7 @@
 #include "platform/io/Log.h"
 #include "platform/io/Resources.h"
 #include "platform/sdl/SdlAudioBackend.h"
+#include "platform/sdl/SdlDeferredAudio.h"
 
 namespace tako::test {
 namespace {
@@ -24,15 +25,49 @@ protected:
     }
 };
 
-TEST_F(SdlAudio, NoDeviceKeepsTheSilentBackendAndSaysSoOnce) {
+TEST_F(SdlAudio, WithoutADeviceTheGamePlaysSilentlyAndSaysSoOnce) {
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
-    AudioSystem::Instance().SetBackend(nullptr);
+    auto clip = AudioClip::LoadFile("audio/sfx_button.wav");
+    ASSERT_NE(clip, nullptr);
+    VoiceStart start;
+    start.clip = clip.get();
+    start.loop = true;
     LogCapture log;
-    EXPECT_FALSE(SdlAudioBackend::Install());
-    EXPECT_NE(AudioSystem::Instance().Silent(), nullptr);
+    SdlDeferredAudio audio;
+    const VoiceId early = audio.Start(start);
+    EXPECT_FALSE(audio.WaitUntilOpen());
+    EXPECT_FALSE(audio.IsPlaying(early));
+    EXPECT_EQ(audio.Start(start), kNoVoice);
+    audio.Advance(0.1f);
     int lines = 0;
     for (const LogEntry& e : log.Entries()) lines += e.text.find("no sound device") != std::string::npos ? 1 : 0;
     EXPECT_EQ(lines, 1);
+}
+
+// Voices started while the device opens go to it once it is open, with what was set meanwhile.
+TEST_F(SdlAudio, VoicesStartedWhileTheDeviceOpensPlayOnIt) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    auto clip = AudioClip::LoadFile("audio/sfx_button.wav");
+    ASSERT_NE(clip, nullptr);
+    VoiceStart start;
+    start.clip = clip.get();
+    start.loop = true;
+    SdlDeferredAudio audio;
+    const VoiceId music = audio.Start(start);
+    const VoiceId stopped = audio.Start(start);
+    ASSERT_NE(music, kNoVoice);
+    audio.SetVolume(music, 0.5f);
+    audio.Stop(stopped, VoiceEnd::Stopped);
+    ASSERT_TRUE(audio.WaitUntilOpen());
+    EXPECT_TRUE(audio.IsPlaying(music));
+    EXPECT_FALSE(audio.IsPlaying(stopped));
+    audio.Advance(1.0f);
+    EXPECT_TRUE(audio.IsPlaying(music)) << "a looping voice keeps playing";
+    audio.Stop(music, VoiceEnd::Stopped);
+    EXPECT_FALSE(audio.IsPlaying(music));
+    auto made = AudioClip::Make("tone", 1.0);
+    start.clip = made.get();
+    EXPECT_EQ(audio.Start(start), kNoVoice) << "a clip made in code has no sound";
 }
 
 TEST_F(SdlAudio, TheDummyDevicePlaysAndStopsFileClips) {

@@ -1,0 +1,114 @@
+#include "platform/sdl/SdlDeferredAudio.h"
+
+#include <chrono>
+
+#include "platform/audio/AudioClip.h"
+#include "platform/io/Log.h"
+#include "platform/sdl/SdlAudioBackend.h"
+
+namespace tako {
+
+SdlDeferredAudio::SdlDeferredAudio()
+    : _opening(std::async(std::launch::async, [] {
+          Opened opened;
+          opened.device = SdlAudioBackend::Open(opened.error);
+          return opened;
+      })) {}
+
+SdlDeferredAudio::~SdlDeferredAudio() {
+    if (_opening.valid()) _opening.wait();
+}
+
+bool SdlDeferredAudio::WaitUntilOpen() {
+    Settle(true);
+    return _device != nullptr;
+}
+
+void SdlDeferredAudio::Settle(bool wait) {
+    if (_settled) return;
+    if (!wait && _opening.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+    Opened opened = _opening.get();
+    _settled = true;
+    _device = std::move(opened.device);
+    if (_device == nullptr) {
+        Log::PlatformInfo("Audio: no sound device (" + opened.error + "); the game plays silently");
+        _waiting.clear();
+        return;
+    }
+    for (const auto& [voice, waiting] : _waiting) {
+        const VoiceId onDevice = _device->Start(waiting.start);
+        if (onDevice != kNoVoice) _onDevice[voice] = onDevice;
+    }
+    _waiting.clear();
+}
+
+VoiceId SdlDeferredAudio::DeviceVoice(VoiceId voice) const {
+    const auto it = _onDevice.find(voice);
+    return it == _onDevice.end() ? kNoVoice : it->second;
+}
+
+VoiceId SdlDeferredAudio::Start(const VoiceStart& start) {
+    Settle(false);
+    if (_settled && _device == nullptr) return kNoVoice;
+    if (start.clip == nullptr || !start.clip->HasFile()) return kNoVoice;
+    const VoiceId voice = _next++;
+    if (_next == kNoVoice) _next = 1;
+    if (_device == nullptr) {
+        _waiting[voice] = Waiting{start, start.clip->Length() - start.startTime};
+        return voice;
+    }
+    const VoiceId onDevice = _device->Start(start);
+    if (onDevice == kNoVoice) return kNoVoice;
+    _onDevice[voice] = onDevice;
+    return voice;
+}
+
+void SdlDeferredAudio::Stop(VoiceId voice, VoiceEnd reason) {
+    _waiting.erase(voice);
+    const VoiceId onDevice = DeviceVoice(voice);
+    if (onDevice != kNoVoice) _device->Stop(onDevice, reason);
+    _onDevice.erase(voice);
+}
+
+void SdlDeferredAudio::SetVolume(VoiceId voice, float volume) {
+    if (auto it = _waiting.find(voice); it != _waiting.end()) it->second.start.volume = volume;
+    if (const VoiceId onDevice = DeviceVoice(voice); onDevice != kNoVoice) _device->SetVolume(onDevice, volume);
+}
+
+void SdlDeferredAudio::SetMuted(VoiceId voice, bool muted) {
+    if (auto it = _waiting.find(voice); it != _waiting.end()) it->second.start.muted = muted;
+    if (const VoiceId onDevice = DeviceVoice(voice); onDevice != kNoVoice) _device->SetMuted(onDevice, muted);
+}
+
+void SdlDeferredAudio::SetPitch(VoiceId voice, float pitch) {
+    if (auto it = _waiting.find(voice); it != _waiting.end()) it->second.start.pitch = pitch;
+    if (const VoiceId onDevice = DeviceVoice(voice); onDevice != kNoVoice) _device->SetPitch(onDevice, pitch);
+}
+
+void SdlDeferredAudio::SetLoop(VoiceId voice, bool loop) {
+    if (auto it = _waiting.find(voice); it != _waiting.end()) it->second.start.loop = loop;
+    if (const VoiceId onDevice = DeviceVoice(voice); onDevice != kNoVoice) _device->SetLoop(onDevice, loop);
+}
+
+bool SdlDeferredAudio::IsPlaying(VoiceId voice) const {
+    if (_waiting.contains(voice)) return true;
+    const VoiceId onDevice = DeviceVoice(voice);
+    return onDevice != kNoVoice && _device->IsPlaying(onDevice);
+}
+
+void SdlDeferredAudio::Advance(float seconds) {
+    // A waiting one-shot runs out as it would have on the device.
+    for (auto it = _waiting.begin(); it != _waiting.end();) {
+        Waiting& w = it->second;
+        w.left -= seconds;
+        if (!w.start.loop && w.left <= 0.0f) {
+            it = _waiting.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    Settle(false);
+    if (_device != nullptr) _device->Advance(seconds);
+}
+
+}  // namespace tako
