@@ -15,14 +15,22 @@
 
 namespace tako {
 
+class Asset;
 class FieldType;
 
-// Resolves {"ref": ...} values; throws SceneError (through FieldReader::Fail) when it cannot.
+// Resolves {"ref": ...} values (throws SceneError through FieldReader::Fail when it cannot) and asset paths, for
+// one load.
 class RefResolver {
 public:
     virtual ~RefResolver() = default;
     virtual void SetRef(const FieldType& type, void* value, const std::string& ref, const std::string& pointer) = 0;
+    // The asset at a content path without its extension, or null.
+    virtual Asset* AssetAt(const std::string& path);
 };
+
+// The asset a path names: registered under the path itself, or the content file of that extension-less path
+// through the registered loaders. Null when there is none.
+Asset* AssetByPath(const std::string& path);
 
 // The field being read, for errors (the problem's file, object path, component and field are made only then).
 struct FieldSite {

@@ -102,6 +102,14 @@ void SceneBuilder::FillFields(ObjectSpec& object, const TypeInfo& type, Componen
     }
 }
 
+Asset* SceneBuilder::AssetAt(const std::string& path) {
+    const auto it = _assets.find(path);
+    if (it != _assets.end()) return it->second;
+    Asset* asset = AssetByPath(path);
+    if (asset != nullptr) _assets.emplace(path, asset);
+    return asset;
+}
+
 void SceneBuilder::SetRef(const FieldType& type, void* value, const std::string& ref, const std::string& pointer) {
     const FileScope& scope = *_field->Scope;
     EngineObject* target = nullptr;

@@ -384,6 +384,7 @@ void SceneParser::ReadFields(const JsonValue& json, const std::string& pointer, 
 void SceneParser::ParseComponents(const JsonValue& json, const std::string& pointer, FileScope& scope,
                                   ObjectSpec& object) {
     if (!json.is_array()) Fail(scope, &object, pointer, "\"components\" must be an array");
+    object.Components.reserve(object.Components.size() + json.size());
     for (std::size_t i = 0; i < json.size(); ++i) {
         const JsonValue& entry = json[i];
         const std::string at = pointer + "/" + std::to_string(i);
@@ -423,6 +424,7 @@ void SceneParser::ParseComponents(const JsonValue& json, const std::string& poin
 void SceneParser::ParseChildren(const JsonValue& json, const std::string& pointer, FileScope& scope,
                                 ObjectSpec& object) {
     if (!json.is_array()) Fail(scope, &object, pointer, "\"children\" must be an array");
+    object.Children.reserve(object.Children.size() + json.size());
     for (std::size_t i = 0; i < json.size(); ++i) {
         object.Children.push_back(ParseObject(json[i], pointer + "/" + std::to_string(i), scope, &object));
     }
