@@ -15,17 +15,23 @@ namespace {
 using test::Compile;
 using test::SolverContent;
 
+// The compiler's error for a level text, or "" when it compiles.
+std::string CompileError(const std::string& text) {
+    try {
+        Compile(text);
+        return "";
+    } catch (const LevelError& e) {
+        return e.what();
+    }
+}
+
 TEST(LargeLevel, OnlyALevelMarkedLargerThanTheViewMayReachBeyondIt) {
-    GridLevel grid = MakeGridLevel(400);
-    EXPECT_NO_THROW(Compile(grid.text));
+    const GridLevel grid = MakeGridLevel(400);
+    EXPECT_EQ(CompileError(grid.text), "");
     std::string fitted = grid.text;
     fitted.replace(fitted.find(", fit: false"), 12, "");
-    try {
-        Compile(fitted);
-        FAIL() << "a level wider than the view compiled";
-    } catch (const LevelError& e) {
-        EXPECT_NE(std::string(e.what()).find("does not fit the view"), std::string::npos) << e.what();
-    }
+    const std::string error = CompileError(fitted);
+    EXPECT_NE(error.find("does not fit the view"), std::string::npos) << error;
 }
 
 TEST(LargeLevel, ShownNodesOfALargeLevelKeepTheirDepthBands) {
@@ -35,12 +41,8 @@ TEST(LargeLevel, ShownNodesOfALargeLevelKeepTheirDepthBands) {
     ASSERT_EQ(grid.start, 9);
     std::string text = grid.text;
     text.insert(text.find("inside:"), "  y9: |\n    .\n    .\n    .\n    ..#\n");
-    try {
-        Compile(text);
-        FAIL() << "a node outside the depth band compiled";
-    } catch (const LevelError& e) {
-        EXPECT_NE(std::string(e.what()).find("outside its world's band"), std::string::npos) << e.what();
-    }
+    const std::string error = CompileError(text);
+    EXPECT_NE(error.find("outside its world's band"), std::string::npos) << error;
 }
 
 TEST_F(SolverContent, ATenThousandCubeLevelCompilesLoadsAndATapWalks) {

@@ -70,25 +70,19 @@ void SdlDeferredAudio::Stop(VoiceId voice, VoiceEnd reason) {
     _onDevice.erase(voice);
 }
 
+template <class Value>
+void SdlDeferredAudio::Set(VoiceId voice, Value VoiceStart::*setting, void (IAudioBackend::*apply)(VoiceId, Value),
+                           Value value) {
+    if (auto it = _waiting.find(voice); it != _waiting.end()) it->second.start.*setting = value;
+    if (const VoiceId onDevice = DeviceVoice(voice); onDevice != kNoVoice) (_device.get()->*apply)(onDevice, value);
+}
+
 void SdlDeferredAudio::SetVolume(VoiceId voice, float volume) {
-    if (auto it = _waiting.find(voice); it != _waiting.end()) it->second.start.volume = volume;
-    if (const VoiceId onDevice = DeviceVoice(voice); onDevice != kNoVoice) _device->SetVolume(onDevice, volume);
+    Set(voice, &VoiceStart::volume, &IAudioBackend::SetVolume, volume);
 }
-
-void SdlDeferredAudio::SetMuted(VoiceId voice, bool muted) {
-    if (auto it = _waiting.find(voice); it != _waiting.end()) it->second.start.muted = muted;
-    if (const VoiceId onDevice = DeviceVoice(voice); onDevice != kNoVoice) _device->SetMuted(onDevice, muted);
-}
-
-void SdlDeferredAudio::SetPitch(VoiceId voice, float pitch) {
-    if (auto it = _waiting.find(voice); it != _waiting.end()) it->second.start.pitch = pitch;
-    if (const VoiceId onDevice = DeviceVoice(voice); onDevice != kNoVoice) _device->SetPitch(onDevice, pitch);
-}
-
-void SdlDeferredAudio::SetLoop(VoiceId voice, bool loop) {
-    if (auto it = _waiting.find(voice); it != _waiting.end()) it->second.start.loop = loop;
-    if (const VoiceId onDevice = DeviceVoice(voice); onDevice != kNoVoice) _device->SetLoop(onDevice, loop);
-}
+void SdlDeferredAudio::SetMuted(VoiceId voice, bool muted) { Set(voice, &VoiceStart::muted, &IAudioBackend::SetMuted, muted); }
+void SdlDeferredAudio::SetPitch(VoiceId voice, float pitch) { Set(voice, &VoiceStart::pitch, &IAudioBackend::SetPitch, pitch); }
+void SdlDeferredAudio::SetLoop(VoiceId voice, bool loop) { Set(voice, &VoiceStart::loop, &IAudioBackend::SetLoop, loop); }
 
 bool SdlDeferredAudio::IsPlaying(VoiceId voice) const {
     if (_waiting.contains(voice)) return true;

@@ -48,6 +48,9 @@ private:
     void Settle(bool wait);
     // The device's voice for one of ours, or kNoVoice.
     VoiceId DeviceVoice(VoiceId voice) const;
+    // A setting of a voice: kept for a waiting voice, handed to the device for a playing one.
+    template <class Value>
+    void Set(VoiceId voice, Value VoiceStart::*setting, void (IAudioBackend::*apply)(VoiceId, Value), Value value);
 
     std::future<Opened> _opening;
     bool _settled = false;

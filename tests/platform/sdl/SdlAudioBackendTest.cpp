@@ -23,15 +23,21 @@ protected:
         unsetenv("SDL_AUDIODRIVER");
         Resources::Reset();
     }
+    // A looping voice of a clip from a content file.
+    VoiceStart LoopingClip() {
+        clip = AudioClip::LoadFile("audio/sfx_button.wav");
+        VoiceStart start;
+        start.clip = clip.get();
+        start.loop = true;
+        return start;
+    }
+    std::unique_ptr<AudioClip> clip;
 };
 
 TEST_F(SdlAudio, WithoutADeviceTheGamePlaysSilentlyAndSaysSoOnce) {
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
-    auto clip = AudioClip::LoadFile("audio/sfx_button.wav");
+    const VoiceStart start = LoopingClip();
     ASSERT_NE(clip, nullptr);
-    VoiceStart start;
-    start.clip = clip.get();
-    start.loop = true;
     LogCapture log;
     SdlDeferredAudio audio;
     const VoiceId early = audio.Start(start);
@@ -47,11 +53,8 @@ TEST_F(SdlAudio, WithoutADeviceTheGamePlaysSilentlyAndSaysSoOnce) {
 // Voices started while the device opens go to it once it is open, with what was set meanwhile.
 TEST_F(SdlAudio, VoicesStartedWhileTheDeviceOpensPlayOnIt) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    auto clip = AudioClip::LoadFile("audio/sfx_button.wav");
+    VoiceStart start = LoopingClip();
     ASSERT_NE(clip, nullptr);
-    VoiceStart start;
-    start.clip = clip.get();
-    start.loop = true;
     SdlDeferredAudio audio;
     const VoiceId music = audio.Start(start);
     const VoiceId stopped = audio.Start(start);
@@ -75,11 +78,8 @@ TEST_F(SdlAudio, TheDummyDevicePlaysAndStopsFileClips) {
     std::string error;
     auto device = SdlAudioBackend::Open(error);
     ASSERT_NE(device, nullptr) << error;
-    auto clip = AudioClip::LoadFile("audio/sfx_button.wav");
+    VoiceStart start = LoopingClip();
     ASSERT_NE(clip, nullptr);
-    VoiceStart start;
-    start.clip = clip.get();
-    start.loop = true;
     const VoiceId voice = device->Start(start);
     ASSERT_NE(voice, kNoVoice);
     EXPECT_TRUE(device->IsPlaying(voice));
