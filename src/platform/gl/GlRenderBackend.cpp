@@ -121,6 +121,7 @@ GlRenderBackend::GlRenderBackend()
 
 GlRenderBackend::~GlRenderBackend() {
     Fonts::ClearSource(_shaper.get());
+    if (_frameInFlight != nullptr) glDeleteSync(static_cast<GLsync>(_frameInFlight));
     GlTextures::Free(_ownScreenTarget);
     if (_streamVao != 0) glDeleteVertexArrays(1, &_streamVao);
     if (_streamVbo != 0) glDeleteBuffers(1, &_streamVbo);
@@ -153,6 +154,16 @@ void GlRenderBackend::BeginFrame(const FrameInfo& frame) {
 void GlRenderBackend::EndFrame() {
     _meshes->Evict(_frame.frame, MeshMaxAge);
     glBindFramebuffer(GL_FRAMEBUFFER, _screenFbo);
+    // Without a swap nothing paces the frames: a software driver would keep queueing their commands (gigabytes
+    // within seconds). Keep at most one frame in flight: wait for the one before, then hand this one over.
+    if (_ownScreen) {
+        if (_frameInFlight != nullptr) {
+            glClientWaitSync(static_cast<GLsync>(_frameInFlight), GL_SYNC_FLUSH_COMMANDS_BIT, 10'000'000'000ull);
+            glDeleteSync(static_cast<GLsync>(_frameInFlight));
+        }
+        _frameInFlight = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+        glFlush();
+    }
 }
 
 unsigned GlRenderBackend::TextureOf(const tako::DrawItem& item) {

@@ -116,6 +116,7 @@ private:
     unsigned _screenFbo = 0;
     bool _ownScreen = false;
     GlTextures::Target _ownScreenTarget;
+    void* _frameInFlight = nullptr;  // GLsync of the last frame drawn into the own screen target
     FrameInfo _frame;
     int _drawCalls = 0;
     std::unique_ptr<GlProgram> _lit;
