@@ -12,6 +12,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/ParticleSystemRenderer.h"
 #include "platform/render/PassImage.h"
+#include "platform/render/RenderRegistry.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/SpriteMask.h"
@@ -124,6 +125,29 @@ TEST_F(RenderSystemTest, CullingMaskActiveAndEnabledDecideWhatIsDrawn) {
     cam.SetEnabled(false);
     Frame();
     EXPECT_TRUE(Null().LastFrame()->cameras.empty());
+}
+
+// Leaving blanks an entry and rejoining fills it again; walks see the members in id order without the gaps.
+TEST_F(RenderSystemTest, RendererRegistryKeepsIdOrderThroughLeavesAndReturns) {
+    MeshRenderer& a = Box("A", {}, opaqueA.get());
+    MeshRenderer& b = Box("B", {}, opaqueA.get());
+    MeshRenderer& c = Box("C", {}, opaqueA.get());
+    MeshRenderer& d = Box("D", {}, opaqueA.get());
+    const auto live = [] {
+        std::string names;
+        for (const Ref<Renderer>& r : RenderRegistry::Renderers().Live()) names += r.Get()->Owner().Name();
+        return names;
+    };
+    EXPECT_EQ(live(), "ABCD");
+    b.SetEnabled(false);
+    a.SetEnabled(false);
+    b.SetEnabled(true);
+    c.Owner().SetActive(false);
+    EXPECT_EQ(live(), "BD");
+    c.Owner().SetActive(true);
+    a.SetEnabled(true);
+    Destroy(d.Owner());
+    EXPECT_EQ(live(), "ABC");
 }
 
 TEST_F(RenderSystemTest, RecordedSlotColoursAreAfterPropertyBlocks) {
