@@ -1,6 +1,8 @@
 #include "platform/content/SceneParser.h"
 
 #include <algorithm>
+#include <functional>
+#include <map>
 #include <initializer_list>
 
 #include "platform/content/FieldReader.h"
@@ -114,6 +116,7 @@ std::unique_ptr<SceneSpec> SceneParser::ParseScene(std::string_view text, const 
     auto spec = std::make_unique<SceneSpec>();
     _spec = spec.get();
     _sceneFile = file;
+    _expanded.clear();
     FileScope& scope = NewScope(file);
     scope.Roots = &spec->Roots;
     auto parsed = std::make_shared<JsonValue>();
@@ -155,6 +158,8 @@ std::unique_ptr<SceneSpec> SceneParser::ParseScene(std::string_view text, const 
 std::unique_ptr<SceneSpec> SceneParser::ParsePrefab(const std::string& name) {
     auto spec = std::make_unique<SceneSpec>();
     _spec = spec.get();
+    _sceneFile.clear();
+    _expanded.clear();
     FileScope& outer = NewScope(FileOfPrefab(name));
     outer.Roots = &spec->Roots;
     JsonValue instance = JsonValue::object();
@@ -250,11 +255,7 @@ std::unique_ptr<ObjectSpec> SceneParser::ParseInstance(const JsonValue& json, co
     std::string file;
     std::string base;
     const JsonValue& doc = InstancePrefab(name, prefabPointer, scope, parent, file, base);
-    FileScope& inner = NewScope(std::move(file));
-    _prefabStack.push_back(name);
-    std::unique_ptr<ObjectSpec> root = ParseObject(doc, base, inner, parent);
-    _prefabStack.pop_back();
-    inner.Anchor = root.get();
+    std::unique_ptr<ObjectSpec> root = ExpandPrefab(name, doc, file, base, prefabPointer, scope, parent);
 
     // The instance's own keys override the prefab root; values written here resolve in the instancing file.
     for (const auto& [key, value] : json.items()) {
@@ -273,6 +274,118 @@ std::unique_ptr<ObjectSpec> SceneParser::ParseInstance(const JsonValue& json, co
     }
     if (json.contains("components")) ParseComponents(json["components"], pointer + "/components", scope, *root);
     if (json.contains("children")) ParseChildren(json["children"], pointer + "/children", scope, *root);
+    return root;
+}
+
+// The first instance of a prefab is parsed from its JSON and kept as it came out (before the instance's own keys
+// change it); every later instance is a copy of that tree with scopes, ids and parents of its own.
+std::unique_ptr<ObjectSpec> SceneParser::ExpandPrefab(const std::string& name, const JsonValue& doc, const std::string& file,
+                                                      const std::string& base, const std::string& pointer,
+                                                      const FileScope& scope, ObjectSpec* parent) {
+    const int depth = static_cast<int>(_prefabStack.size());
+    auto cached = _expanded.find(name);
+    if (cached != _expanded.end()) {
+        const ExpandedPrefab& kept = cached->second;
+        if (depth + kept.nesting > _limits.MaxPrefabDepth) {
+            Fail(scope, parent, pointer, "prefabs nested deeper than " + std::to_string(_limits.MaxPrefabDepth));
+        }
+        _deepest = std::max(_deepest, depth + kept.nesting);
+        _spec->EntityCount += kept.entities;
+        if (_spec->EntityCount > _limits.MaxEntities) {
+            Fail(scope, parent, pointer,
+                 "more than " + std::to_string(_limits.MaxEntities) + " objects and components (prefabs included)");
+        }
+        return CopyExpanded(kept, parent);
+    }
+    const std::size_t firstScope = _spec->Scopes.size();
+    const int entitiesBefore = _spec->EntityCount;
+    const int deepestBefore = _deepest;
+    _deepest = depth + 1;
+    FileScope& inner = NewScope(file);
+    _prefabStack.push_back(name);
+    std::unique_ptr<ObjectSpec> root = ParseObject(doc, base, inner, parent);
+    _prefabStack.pop_back();
+    inner.Anchor = root.get();
+    ExpandedPrefab kept;
+    kept.entities = _spec->EntityCount - entitiesBefore;
+    kept.nesting = _deepest - depth;
+    _deepest = std::max(deepestBefore, _deepest);
+    std::vector<const FileScope*> scopes;
+    for (std::size_t i = firstScope; i < _spec->Scopes.size(); ++i) scopes.push_back(_spec->Scopes[i].get());
+    kept.root = CopyTree(*root, scopes, nullptr, kept.scopes);
+    _expanded.emplace(name, std::move(kept));
+    return root;
+}
+
+std::unique_ptr<ObjectSpec> SceneParser::CopyExpanded(const ExpandedPrefab& kept, ObjectSpec* parent) {
+    std::vector<const FileScope*> scopes;
+    for (const auto& s : kept.scopes) scopes.push_back(s.get());
+    std::vector<std::unique_ptr<FileScope>> made;
+    std::unique_ptr<ObjectSpec> root = CopyTree(*kept.root, scopes, parent, made);
+    for (auto& s : made) _spec->Scopes.push_back(std::move(s));
+    return root;
+}
+
+std::unique_ptr<ObjectSpec> SceneParser::CopyTree(const ObjectSpec& from, const std::vector<const FileScope*>& scopes,
+                                                  ObjectSpec* parent, std::vector<std::unique_ptr<FileScope>>& made) {
+    std::map<const FileScope*, FileScope*> scopeCopies;
+    for (const FileScope* s : scopes) {
+        auto copy = std::make_unique<FileScope>();
+        copy->File = s->File;
+        scopeCopies[s] = copy.get();
+        made.push_back(std::move(copy));
+    }
+    std::map<const ObjectSpec*, ObjectSpec*> objects;
+    std::map<const ComponentSpec*, ComponentSpec*> components;
+    const auto scopeOf = [&](const FileScope* s) {
+        const auto it = scopeCopies.find(s);
+        return it != scopeCopies.end() ? it->second : s;
+    };
+    const auto copyFields = [&](const std::vector<FieldSpec>& in) {
+        std::vector<FieldSpec> out = in;
+        for (FieldSpec& f : out) f.Scope = scopeOf(f.Scope);
+        return out;
+    };
+    std::function<std::unique_ptr<ObjectSpec>(const ObjectSpec&, ObjectSpec*)> copyObject =
+        [&](const ObjectSpec& o, ObjectSpec* under) {
+            auto c = std::make_unique<ObjectSpec>();
+            c->Name = o.Name;
+            c->Tag = o.Tag;
+            c->Layer = o.Layer;
+            c->Active = o.Active;
+            c->Position = o.Position;
+            c->Rotation = o.Rotation;
+            c->Scale = o.Scale;
+            c->TransformType = o.TransformType;
+            c->TransformFields = copyFields(o.TransformFields);
+            c->Parent = under;
+            c->Scope = scopeOf(o.Scope);
+            c->Pointer = o.Pointer;
+            objects[&o] = c.get();
+            c->Components.reserve(o.Components.size());
+            for (const auto& comp : o.Components) {
+                auto cc = std::make_unique<ComponentSpec>();
+                cc->Type = comp->Type;
+                cc->Enabled = comp->Enabled;
+                cc->Fields = copyFields(comp->Fields);
+                cc->Pointer = comp->Pointer;
+                components[comp.get()] = cc.get();
+                c->Components.push_back(std::move(cc));
+            }
+            c->Children.reserve(o.Children.size());
+            for (const auto& child : o.Children) c->Children.push_back(copyObject(*child, c.get()));
+            return c;
+        };
+    std::unique_ptr<ObjectSpec> root = copyObject(from, parent);
+    for (const FileScope* s : scopes) {
+        FileScope& copy = *scopeCopies[s];
+        copy.Anchor = s->Anchor != nullptr ? objects.at(s->Anchor) : nullptr;
+        for (const auto& [id, target] : s->Ids) {
+            copy.Ids.emplace(id, IdTarget{objects.at(target.Object),
+                                          target.Component != nullptr ? components.at(target.Component) : nullptr,
+                                          target.Transform});
+        }
+    }
     return root;
 }
 

@@ -214,6 +214,20 @@ TEST_F(ContentTest, LimitsStopHugeOrDeepFiles) {
     ASSERT_FALSE(result.Ok);
     EXPECT_NE(result.Problem.Message.find("nesting deeper"), std::string::npos);
 
+    // A prefab seen before (and copied from then on) still counts its own nesting where it is placed again.
+    content.prefabs["C"] = R"({"name": "C"})";
+    content.prefabs["B"] = R"({"name": "B", "children": [{"prefab": "C"}]})";
+    content.prefabs["A"] = R"({"name": "A", "children": [{"prefab": "B"}]})";
+    limits = SceneLimits{};
+    limits.MaxPrefabDepth = 2;
+    result = SceneLoader::Build(R"({"objects": [{"prefab": "B"}, {"prefab": "B"}]})", "scenes/Test.json", holder,
+                                content.Reader(), limits);
+    EXPECT_TRUE(result.Ok) << result.Problem.Text();
+    result = SceneLoader::Build(R"({"objects": [{"prefab": "B"}, {"prefab": "A"}]})", "scenes/Test.json", holder,
+                                content.Reader(), limits);
+    ASSERT_FALSE(result.Ok);
+    EXPECT_NE(result.Problem.Message.find("nested deeper than 2"), std::string::npos) << result.Problem.Message;
+
     limits = SceneLimits{};
     limits.MaxBytes = 10;
     result = SceneLoader::Build(R"({"objects": []})", "scenes/Test.json", holder, content.Reader(), limits);
