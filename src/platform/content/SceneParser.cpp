@@ -1,8 +1,8 @@
 #include "platform/content/SceneParser.h"
 
 #include <algorithm>
-#include <functional>
 #include <map>
+#include <utility>
 #include <initializer_list>
 
 #include "platform/content/FieldReader.h"
@@ -326,64 +326,81 @@ std::unique_ptr<ObjectSpec> SceneParser::CopyExpanded(const ExpandedPrefab& kept
     return root;
 }
 
+namespace {
+
+// What a copy of a tree made: each original's copy, found by a scan (a prefab's tree is small).
+struct TreeCopy {
+    std::vector<std::pair<const FileScope*, FileScope*>> scopes;
+    std::vector<std::pair<const ObjectSpec*, ObjectSpec*>> objects;
+    std::vector<std::pair<const ComponentSpec*, ComponentSpec*>> components;
+
+    template <class T>
+    static T* Of(const std::vector<std::pair<const T*, T*>>& copies, const T* original) {
+        for (const auto& [from, to] : copies) {
+            if (from == original) return to;
+        }
+        return nullptr;
+    }
+    const FileScope* Scope(const FileScope* original) const {
+        FileScope* copy = Of(scopes, original);
+        return copy != nullptr ? copy : original;
+    }
+    std::vector<FieldSpec> Fields(const std::vector<FieldSpec>& original) const {
+        std::vector<FieldSpec> fields = original;
+        for (FieldSpec& f : fields) f.Scope = Scope(f.Scope);
+        return fields;
+    }
+    std::unique_ptr<ObjectSpec> Object(const ObjectSpec& o, ObjectSpec* parent) {
+        auto c = std::make_unique<ObjectSpec>();
+        c->Name = o.Name;
+        c->Tag = o.Tag;
+        c->Layer = o.Layer;
+        c->Active = o.Active;
+        c->Position = o.Position;
+        c->Rotation = o.Rotation;
+        c->Scale = o.Scale;
+        c->TransformType = o.TransformType;
+        c->TransformFields = Fields(o.TransformFields);
+        c->Parent = parent;
+        c->Scope = Scope(o.Scope);
+        c->Pointer = o.Pointer;
+        objects.emplace_back(&o, c.get());
+        c->Components.reserve(o.Components.size());
+        for (const auto& component : o.Components) {
+            auto copy = std::make_unique<ComponentSpec>();
+            copy->Type = component->Type;
+            copy->Enabled = component->Enabled;
+            copy->Fields = Fields(component->Fields);
+            copy->Pointer = component->Pointer;
+            components.emplace_back(component.get(), copy.get());
+            c->Components.push_back(std::move(copy));
+        }
+        c->Children.reserve(o.Children.size());
+        for (const auto& child : o.Children) c->Children.push_back(Object(*child, c.get()));
+        return c;
+    }
+};
+
+}  // namespace
+
 std::unique_ptr<ObjectSpec> SceneParser::CopyTree(const ObjectSpec& from, const std::vector<const FileScope*>& scopes,
                                                   ObjectSpec* parent, std::vector<std::unique_ptr<FileScope>>& made) {
-    std::map<const FileScope*, FileScope*> scopeCopies;
+    TreeCopy copy;
+    copy.scopes.reserve(scopes.size());
     for (const FileScope* s : scopes) {
-        auto copy = std::make_unique<FileScope>();
-        copy->File = s->File;
-        scopeCopies[s] = copy.get();
-        made.push_back(std::move(copy));
+        auto scope = std::make_unique<FileScope>();
+        scope->File = s->File;
+        copy.scopes.emplace_back(s, scope.get());
+        made.push_back(std::move(scope));
     }
-    std::map<const ObjectSpec*, ObjectSpec*> objects;
-    std::map<const ComponentSpec*, ComponentSpec*> components;
-    const auto scopeOf = [&](const FileScope* s) {
-        const auto it = scopeCopies.find(s);
-        return it != scopeCopies.end() ? it->second : s;
-    };
-    const auto copyFields = [&](const std::vector<FieldSpec>& in) {
-        std::vector<FieldSpec> out = in;
-        for (FieldSpec& f : out) f.Scope = scopeOf(f.Scope);
-        return out;
-    };
-    std::function<std::unique_ptr<ObjectSpec>(const ObjectSpec&, ObjectSpec*)> copyObject =
-        [&](const ObjectSpec& o, ObjectSpec* under) {
-            auto c = std::make_unique<ObjectSpec>();
-            c->Name = o.Name;
-            c->Tag = o.Tag;
-            c->Layer = o.Layer;
-            c->Active = o.Active;
-            c->Position = o.Position;
-            c->Rotation = o.Rotation;
-            c->Scale = o.Scale;
-            c->TransformType = o.TransformType;
-            c->TransformFields = copyFields(o.TransformFields);
-            c->Parent = under;
-            c->Scope = scopeOf(o.Scope);
-            c->Pointer = o.Pointer;
-            objects[&o] = c.get();
-            c->Components.reserve(o.Components.size());
-            for (const auto& comp : o.Components) {
-                auto cc = std::make_unique<ComponentSpec>();
-                cc->Type = comp->Type;
-                cc->Enabled = comp->Enabled;
-                cc->Fields = copyFields(comp->Fields);
-                cc->Pointer = comp->Pointer;
-                components[comp.get()] = cc.get();
-                c->Components.push_back(std::move(cc));
-            }
-            c->Children.reserve(o.Children.size());
-            for (const auto& child : o.Children) c->Children.push_back(copyObject(*child, c.get()));
-            return c;
-        };
-    std::unique_ptr<ObjectSpec> root = copyObject(from, parent);
-    for (const FileScope* s : scopes) {
-        FileScope& copy = *scopeCopies[s];
-        copy.Anchor = s->Anchor != nullptr ? objects.at(s->Anchor) : nullptr;
-        for (const auto& [id, target] : s->Ids) {
-            copy.Ids.emplace(id, IdTarget{objects.at(target.Object),
-                                          target.Component != nullptr ? components.at(target.Component) : nullptr,
-                                          target.Transform});
+    std::unique_ptr<ObjectSpec> root = copy.Object(from, parent);
+    for (const auto& [original, scope] : copy.scopes) {
+        scope->Anchor = original->Anchor != nullptr ? TreeCopy::Of(copy.objects, original->Anchor) : nullptr;
+        for (const auto& [id, target] : original->Ids) {
+            scope->Ids.emplace(id, IdTarget{TreeCopy::Of(copy.objects, target.Object),
+                                            target.Component != nullptr ? TreeCopy::Of(copy.components, target.Component)
+                                                                        : nullptr,
+                                            target.Transform});
         }
     }
     return root;
