@@ -1,6 +1,6 @@
 #include "platform/sdl/SdlDeferredAudio.h"
 
-#include <chrono>
+#include <SDL2/SDL.h>
 
 #include "platform/audio/AudioClip.h"
 #include "platform/io/Log.h"
@@ -8,15 +8,20 @@
 
 namespace tako {
 
-SdlDeferredAudio::SdlDeferredAudio()
-    : _opening(std::async(std::launch::async, [] {
-          Opened opened;
-          opened.device = SdlAudioBackend::Open(opened.error);
-          return opened;
-      })) {}
+SdlDeferredAudio::SdlDeferredAudio() {
+    _worker = SDL_CreateThread(&SdlDeferredAudio::OpenOnWorker, "tako-audio-open", this);
+    if (_worker == nullptr) OpenOnWorker(this);  // no thread to be had: open it here
+}
 
 SdlDeferredAudio::~SdlDeferredAudio() {
-    if (_opening.valid()) _opening.wait();
+    if (_worker != nullptr) SDL_WaitThread(_worker, nullptr);
+}
+
+int SdlDeferredAudio::OpenOnWorker(void* self) {
+    auto* audio = static_cast<SdlDeferredAudio*>(self);
+    audio->_opened.device = SdlAudioBackend::Open(audio->_opened.error);
+    audio->_workerDone.store(true, std::memory_order_release);
+    return 0;
 }
 
 bool SdlDeferredAudio::WaitUntilOpen() {
@@ -26,8 +31,10 @@ bool SdlDeferredAudio::WaitUntilOpen() {
 
 void SdlDeferredAudio::Settle(bool wait) {
     if (_settled) return;
-    if (!wait && _opening.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
-    Opened opened = _opening.get();
+    if (!wait && !_workerDone.load(std::memory_order_acquire)) return;
+    if (_worker != nullptr) SDL_WaitThread(_worker, nullptr);
+    _worker = nullptr;
+    Opened opened = std::move(_opened);
     _settled = true;
     _device = std::move(opened.device);
     if (_device == nullptr) {

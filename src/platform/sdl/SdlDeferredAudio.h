@@ -1,11 +1,13 @@
 #pragma once
 
-#include <future>
+#include <atomic>
 #include <map>
 #include <memory>
 #include <string>
 
 #include "platform/audio/IAudioBackend.h"
+
+struct SDL_Thread;
 
 namespace tako {
 
@@ -52,7 +54,12 @@ private:
     template <class Value>
     void Set(VoiceId voice, Value VoiceStart::*setting, void (IAudioBackend::*apply)(VoiceId, Value), Value value);
 
-    std::future<Opened> _opening;
+    // Runs on an SDL thread (SDL frees its per-thread state only on threads of its own).
+    static int OpenOnWorker(void* self);
+
+    Opened _opened;                    // written by the worker
+    std::atomic<bool> _workerDone{false};
+    SDL_Thread* _worker = nullptr;
     bool _settled = false;
     std::unique_ptr<SdlAudioBackend> _device;
     std::map<VoiceId, Waiting> _waiting;    // started before the device was open
