@@ -8,13 +8,19 @@
 set -euo pipefail
 tako=$1 content=$2
 
+work=$(mktemp -d)
+trap 'chmod -R u+w "$work" 2>/dev/null; rm -rf "$work"' EXIT
+
+# The option is taken before any sign-in, and a missing folder is left missing (it may be a share not there).
+"$tako" --headless --content "$content" --data-dir "$work/data" --cloud-dir "$work/no-such-folder" --frames 2 \
+  >"$work/option.log" 2>&1 || { echo "FAIL: --cloud-dir refused"; cat "$work/option.log"; exit 1; }
+[ ! -e "$work/no-such-folder" ] || { echo "FAIL: the missing cloud folder was made"; exit 1; }
+
 if ! grep -q '"InitializeGame"' "$content/scenes/InitScene.json"; then
   echo "skipped: the start scene does not run the start-up yet"
   exit 77
 fi
 
-work=$(mktemp -d)
-trap 'chmod -R u+w "$work" 2>/dev/null; rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; for f in "$work"/*.log; do echo "--- $f"; cat "$f"; done; exit 1; }
 
 # The start-up has time-outs of 7 and 14 s; the main menu comes well within this.
