@@ -44,8 +44,8 @@ void ColorTransform::Flash(Color targetColor, float duration, int numberOfTimes)
     StartFlashes(targetColor, duration, true, numberOfTimes);
 }
 
-void ColorTransform::StartFlashes(Color targetColor, float duration, bool counted, int numberOfTimes) {
-    const Ref<ColorTransform> self(this);
+template <typename StartSlot>
+void ColorTransform::ForEachSlot(Color targetColor, StartSlot&& start) {
     for (const Ref<OneMaterialMan>& entry : _materials) {
         OneMaterialMan* material = entry.Get();
         if (material == nullptr) {
@@ -55,12 +55,18 @@ void ColorTransform::StartFlashes(Color targetColor, float duration, bool counte
             const Color source = material->colors[i];
             const LABColor from = LABColor::FromColor(source);
             const LABColor to = LABColor::FromColor(ColorUtil::BlendColors(source, targetColor, _screenBlendMode));
-            const int slot = static_cast<int>(i);
-            _flashRoutine = counted
-                                ? StartRoutine(ColorUtil::Flash(from, to, entry, slot, duration, self, numberOfTimes))
-                                : StartRoutine(ColorUtil::Flash(from, to, entry, slot, duration, self));
+            start(entry, static_cast<int>(i), from, to);
         }
     }
+}
+
+void ColorTransform::StartFlashes(Color targetColor, float duration, bool counted, int numberOfTimes) {
+    const Ref<ColorTransform> self(this);
+    ForEachSlot(targetColor, [&](const Ref<OneMaterialMan>& material, int slot, LABColor from, LABColor to) {
+        _flashRoutine = counted
+                            ? StartRoutine(ColorUtil::Flash(from, to, material, slot, duration, self, numberOfTimes))
+                            : StartRoutine(ColorUtil::Flash(from, to, material, slot, duration, self));
+    });
 }
 
 bool ColorTransform::RestartFlashRoutine() const { return IsFlashing(); }
@@ -95,19 +101,9 @@ void ColorTransform::RestoreOriginalColors() {
 void ColorTransform::LerpToTargetColor() { LerpToTargetColor(_duration); }
 
 void ColorTransform::LerpToTargetColor(float duration) {
-    for (const Ref<OneMaterialMan>& entry : _materials) {
-        OneMaterialMan* material = entry.Get();
-        if (material == nullptr) {
-            continue;
-        }
-        for (std::size_t i = 0; i < material->colors.size(); ++i) {
-            const Color source = material->colors[i];
-            const LABColor from = LABColor::FromColor(source);
-            const LABColor to = LABColor::FromColor(ColorUtil::BlendColors(source, _targetColor, _screenBlendMode));
-            _colorLerpRoutine =
-                StartRoutine(ColorUtil::LerpColorToTarget(from, to, entry, static_cast<int>(i), duration, {}));
-        }
-    }
+    ForEachSlot(_targetColor, [&](const Ref<OneMaterialMan>& material, int slot, LABColor from, LABColor to) {
+        _colorLerpRoutine = StartRoutine(ColorUtil::LerpColorToTarget(from, to, material, slot, duration, {}));
+    });
 }
 
 void ColorTransform::LerpBackToOriginalColor() { LerpBackToOriginalColor(_duration); }

@@ -64,6 +64,10 @@ private:
     // Starts the flash of every slot toward its blend with `targetColor`, endless or counted.
     void StartFlashes(Color targetColor, float duration, bool counted, int numberOfTimes);
     void RestoreOriginalColors();
+    // Calls start(material, slot, from, to) for every slot of every live material: the slot's colour and its
+    // blend with targetColor, both in L*a*b*.
+    template <typename StartSlot>
+    void ForEachSlot(Color targetColor, StartSlot&& start);
 
     std::vector<Ref<OneMaterialMan>> _materials;
     Color _targetColor = Color::White();

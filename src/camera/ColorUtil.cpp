@@ -46,42 +46,31 @@ Color ColorUtil::BlendColors(Color a, Color b, ColorBlend blend) {
 
 Routine ColorUtil::Flash(LABColor sourceColor, LABColor targetColor, Ref<OneMaterialMan> material, int i,
                          float duration) {
-    float t = 0.0f;
-    while (true) {
-        if (t >= 1.0f) {
-            std::swap(sourceColor, targetColor);
-            t = 0.0f;
-        }
-        if (!WriteFade(material, i, sourceColor, targetColor, t)) co_return;
-        t += Step(duration);
-        co_await NextFrame{};
-    }
+    return FlashPasses(sourceColor, targetColor, std::move(material), i, duration, {}, false, kUncounted);
 }
 
 Routine ColorUtil::Flash(LABColor sourceColor, LABColor targetColor, Ref<OneMaterialMan> material, int i,
                          float duration, Ref<ColorTransform> color) {
-    float t = 0.0f;
-    while (true) {
-        if (t >= 1.0f) {
-            ColorTransform* owner = color.Get();
-            if (owner == nullptr || !owner->RestartFlashRoutine()) co_return;
-            std::swap(sourceColor, targetColor);
-            t = 0.0f;
-        }
-        if (!WriteFade(material, i, sourceColor, targetColor, t)) co_return;
-        t += Step(duration);
-        co_await NextFrame{};
-    }
+    return FlashPasses(sourceColor, targetColor, std::move(material), i, duration, color, true, kUncounted);
 }
 
 Routine ColorUtil::Flash(LABColor sourceColor, LABColor targetColor, Ref<OneMaterialMan> material, int i,
                          float duration, Ref<ColorTransform> color, int numberOfTimes) {
+    return FlashPasses(sourceColor, targetColor, std::move(material), i, duration, color, true, numberOfTimes);
+}
+
+Routine ColorUtil::FlashPasses(LABColor sourceColor, LABColor targetColor, Ref<OneMaterialMan> material, int i,
+                               float duration, Ref<ColorTransform> owner, bool asksOwner, int passesLeft) {
     float t = 0.0f;
     while (true) {
         if (t >= 1.0f) {
-            --numberOfTimes;
-            ColorTransform* owner = color.Get();
-            if (owner == nullptr || !owner->RestartFlashRoutine(numberOfTimes)) co_return;
+            if (asksOwner) {
+                const ColorTransform* transform = owner.Get();
+                if (transform == nullptr) co_return;
+                const bool goesOn = passesLeft == kUncounted ? transform->RestartFlashRoutine()
+                                                             : transform->RestartFlashRoutine(--passesLeft);
+                if (!goesOn) co_return;
+            }
             std::swap(sourceColor, targetColor);
             t = 0.0f;
         }

@@ -43,6 +43,14 @@ public:
     // Starts the endless flash on its own, hosted on the material itself.
     static RoutineHandle StartFlash(LABColor sourceColor, LABColor targetColor, OneMaterialMan& material, int i,
                                     float duration);
+
+private:
+    static constexpr int kUncounted = -1;
+
+    // The loop of every flash. At the end of each pass an owned flash (asksOwner) asks its owner whether it goes
+    // on, with the passes left when counted (passesLeft not kUncounted); a flash whose owner is gone ends.
+    static Routine FlashPasses(LABColor sourceColor, LABColor targetColor, Ref<OneMaterialMan> material, int i,
+                               float duration, Ref<ColorTransform> owner, bool asksOwner, int passesLeft);
 };
 
 }  // namespace tako

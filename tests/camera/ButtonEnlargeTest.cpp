@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "FreshCameraModule.h"
 #include "camera/ButtonEnlargeOnClick.h"
 #include "camera/CameraTypes.h"
 #include "platform/core/Engine.h"
@@ -22,11 +23,7 @@ namespace {
 class ButtonEnlarge : public ::testing::Test {
 protected:
     void SetUp() override {
-        Log::SetConsoleEnabled(false);
-        Engine::Instance().Reset();
-        ExecutionOrder::Clear();
-        Screen::SetSize(1280, 720);
-        RegisterCameraTypes();
+        StartFreshCameraModule();
         SceneObject& canvas = SceneObject::CreateWithTransform<RectTransform>("Canvas");
         canvas.AddComponent<Canvas>();
         _button = &SceneObject::CreateWithTransform<RectTransform>("Play", &canvas);

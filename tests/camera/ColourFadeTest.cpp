@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "FreshCameraModule.h"
 #include "camera/CameraTypes.h"
 #include "camera/ColorAnimator.h"
 #include "camera/ColorTransform.h"
@@ -60,10 +61,7 @@ Color Back(Color slot, Color target, float t) {
 class ColourFade : public ::testing::Test {
 protected:
     void SetUp() override {
-        Log::SetConsoleEnabled(false);
-        Engine::Instance().Reset();
-        ExecutionOrder::Clear();
-        RegisterCameraTypes();
+        StartFreshCameraModule();
         _friend = &SceneObject::Create("Friend");
         _body = &Slots("Body", {kBody, kEyes});
         _coat = &Slots("Coat", {kCoat});

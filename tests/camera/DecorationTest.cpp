@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "FreshCameraModule.h"
 #include "camera/BackgroundUpdater.h"
 #include "camera/CameraTypes.h"
 #include "camera/IMenuBackgroundSource.h"
@@ -38,14 +39,7 @@ namespace {
 
 class Decoration : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Log::SetConsoleEnabled(false);
-        Engine::Instance().Reset();
-        ExecutionOrder::Clear();
-        Input::Reset();
-        Screen::SetSize(1280, 720);
-        RegisterCameraTypes();
-    }
+    void SetUp() override { StartFreshCameraModule(); }
     void TearDown() override {
         Engine::Instance().Reset();
         Input::Reset();

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "FreshCameraModule.h"
 #include "camera/CameraTypes.h"
 #include "camera/ParticleMover.h"
 #include "platform/core/Engine.h"
@@ -23,12 +24,7 @@ constexpr float kFrame = 1.0f / 60.0f;
 
 class ParticleMoverTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Log::SetConsoleEnabled(false);
-        Engine::Instance().Reset();
-        ExecutionOrder::Clear();
-        RegisterCameraTypes();
-    }
+    void SetUp() override { StartFreshCameraModule(); }
     void TearDown() override { Engine::Instance().Reset(); }
 
     // A playing system that emits nothing of its own, with its mover.

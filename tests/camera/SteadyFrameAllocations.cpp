@@ -11,6 +11,7 @@
 #include <new>
 #include <vector>
 
+#include "FreshCameraModule.h"
 #include "camera/ButtonEnlargeOnClick.h"
 #include "camera/CameraTypes.h"
 #include "camera/ColorAnimator.h"
@@ -82,13 +83,8 @@ constexpr double kFrame = 1.0 / 60.0;
 class ColourAndMotionFrames : public ::testing::Test {
 protected:
     void SetUp() override {
-        Log::SetConsoleEnabled(false);
-        Engine::Instance().Reset();
-        ExecutionOrder::Clear();
-        Input::Reset();
-        Screen::SetSize(1280, 720);
+        test::StartFreshCameraModule();
         System::SetPlatform(PlatformKind::Desktop);
-        RegisterCameraTypes();
         Engine::Instance().AddSystem(InputSystem::Instance());
         Engine::Instance().AddSystem(RenderSystem::Instance());
     }
