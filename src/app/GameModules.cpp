@@ -23,6 +23,7 @@ void InstallGameModules() {
     RegisterPuzzleTypes();
     RegisterTextTypes();
     RegisterMechanicFacts();
+    RegisterCameraFacts();
     RegisterIdleFact();
     RegisterTextFacts();
 }
