@@ -182,9 +182,7 @@ void InitializeGame::InitializeCloudData() {
     }
     if (!autoSignIn) {
         CreateOrRefreshLocalRecords();
-        Store().Save();
-        LoadSavedLanguage();
-        IsCloudDataInitialized = true;
+        SettleRecords();
     }
     cloud.Initialise(cloudSaveEnabled, autoSignIn, autoCloudLoad);
 }
@@ -192,13 +190,10 @@ void InitializeGame::InitializeCloudData() {
 void InitializeGame::ManualCloudLoad() { CloudServices::Instance().StorageLoad(); }
 
 void InitializeGame::onSignInFailedHandler() {
-    PersistentDataManager& store = Store();
-    store.Load(true, true, true);
+    Store().Load(true, true, true);
     CreateOrRefreshLocalRecords();
     GameRecords::PersistentGameData()->BooleanDictionary.Set("SignOut", true);
-    store.Save();
-    LoadSavedLanguage();
-    IsCloudDataInitialized = true;
+    SettleRecords();
 }
 
 void InitializeGame::onCloudLoadCompleteHandler(bool success) {
@@ -265,6 +260,12 @@ void InitializeGame::CancelConfirmSync() {
     if (SceneObject* choice = _turnOnICloud.Get()) choice->SetActive(true);
 }
 
+void InitializeGame::SettleRecords() {
+    Store().Save();
+    LoadSavedLanguage();
+    IsCloudDataInitialized = true;
+}
+
 void InitializeGame::HideAllPanels() {
     for (const Ref<SceneObject>* panel : {&_turnOnICloud, &_confirmSyncICloud, &_confirmSyncLocal}) {
         if (SceneObject* object = panel->Get()) object->SetActive(false);
@@ -275,35 +276,26 @@ void InitializeGame::LoadCloudSave() {
     LoadLocalCloudToLocalPersistentData();
     LoadLocalCloudToLocalPlayerData();
     HideAllPanels();
-    Store().Save();
-    LoadSavedLanguage();
-    IsCloudDataInitialized = true;
+    SettleRecords();
 }
 
 void InitializeGame::LoadLocalSave() {
     SaveLocalPlayerDataToLocalCloud();
     SaveLocalPersistentDataToLocalCloud();
     HideAllPanels();
-    Store().Save();
-    LoadSavedLanguage();
-    IsCloudDataInitialized = true;
+    SettleRecords();
 }
 
 void InitializeGame::CancelAndUseLocalSave() {
     if (SceneObject* choice = _turnOnICloud.Get()) choice->SetActive(false);
-    PersistentDataManager& store = Store();
-    store.IsSaveToCloud = false;
-    store.Save();
-    LoadSavedLanguage();
-    IsCloudDataInitialized = true;
+    Store().IsSaveToCloud = false;
+    SettleRecords();
 }
 
 void InitializeGame::ContinueWithoutCloud() {
     Log::Warning("The cloud save did not answer; starting from the save on this device");
     CreateOrRefreshLocalRecords();
-    Store().Save();
-    LoadSavedLanguage();
-    IsCloudDataInitialized = true;
+    SettleRecords();
 }
 
 void InitializeGame::CloudTimeout() {

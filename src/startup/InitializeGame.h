@@ -87,6 +87,8 @@ private:
     void onCloudLoadCompleteHandler(bool success);
     Routine timeout();
     void HideAllPanels();
+    // The records are settled: saved, their language shown, and the wait for the cloud over.
+    void SettleRecords();
     LocalisationManager* Localisation();
     // Makes `language` current if the table has it, else English; true when `language` itself is shown.
     bool ShowTexts(const std::string& language);

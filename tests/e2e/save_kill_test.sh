@@ -16,13 +16,15 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "FAIL: $*"; for f in "$work"/*.log "$work"/*.jsonl; do [ -f "$f" ] && { echo "--- $f"; cat "$f"; }; done; exit 1; }
 
-# The first session: the menu, the first level by its solution, then a move in the second level and play on.
+# The first session: the menu, the first level by its solution, then one step along the front wall of the second
+# level (not its solution, which takes one tap: the level must stay unfinished however long the game runs on before
+# it is killed), and play on.
+step=MapManager/OutsideMap/OutsideCubeManager/Cube_1_0_0/Node_wz
 {
   printf 'wait 6\nexpect scene MainMenu\nclick UIManager/Play\nwait 1.5\n'
   cat "$content/levels/solutions/Level001.script"
   printf 'wait 30\nexpect scene Level002\nexpect saved-int PersistentGameData CurrentLevel 3\nwait 2.5\n'
-  grep '^tap ' "$content/levels/solutions/Level002.script" | head -1
-  printf 'wait 1\nexpect scene Level002\nwait 3600\n'
+  printf 'tap node %s\nwait 5\nexpect node-under OUTSIDE %s\nexpect steps 1\nwait 3600\n' "$step" "$step"
 } >"$work/first.script"
 "$tako" --headless --content "$content" --data-dir "$work/data" --script "$work/first.script" \
   --trace "$work/first.jsonl" >"$work/first.log" 2>&1 &
