@@ -7,6 +7,11 @@ set -euo pipefail
 tako=$1 content=$2 out=$3 script=$4
 shift 4
 
+case " $* " in
+  # Sanitizer builds: Mesa's driver keeps blocks until it is unloaded; the unit tests check our own leaks.
+  *" --render offscreen "*) export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" ;;
+esac
+
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
 mkdir -p "$out"
