@@ -20,8 +20,9 @@ public:
     static std::unique_ptr<AudioClip> Make(std::string name, double seconds);
 
     // Reads the header of the content file at `path` (relative to the content root, with extension, ".wav" or
-    // ".ogg"). Null after one platform error when the file is missing, unreadable or malformed. This is the
-    // loader the asset registry uses for scene references.
+    // ".ogg"). Null when the file is missing, unreadable or malformed, with one platform error the first time
+    // a path fails in the run (every scene naming it would repeat it). This is the loader the asset registry
+    // uses for scene references.
     static std::unique_ptr<AudioClip> LoadFile(const std::string& path);
     // The clip of a resource name without extension ("audio/sfx_button"), loaded once through the asset
     // registry and shared. Null (platform error) when no such resource exists or it cannot be read.
