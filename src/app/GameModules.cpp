@@ -22,6 +22,7 @@ void InstallGameModules() {
   RegisterPuzzleTypes();
   RegisterMechanicFacts();
   RegisterIdleFact();
+  RegisterAudioFacts();
 }
 
 }  // namespace tako

@@ -83,9 +83,13 @@ void ValidateFacts(const std::vector<ScriptCommand>& commands) {
 HeadlessRunner::HeadlessRunner(RunnerOptions options) : _options(std::move(options)) {
   if (!_options.tracePath.empty()) _trace = RunnerTrace(_options.tracePath, _options.appendTrace);
   _logToken = Log::AddListener([this](const LogEntry& entry) { TraceLog(entry); });
+  _soundToken = SilentAudioBackend::AddListener([this](const AudioLogEntry& entry) { TraceSound(entry); });
 }
 
-HeadlessRunner::~HeadlessRunner() { Log::RemoveListener(_logToken); }
+HeadlessRunner::~HeadlessRunner() {
+  SilentAudioBackend::RemoveListener(_soundToken);
+  Log::RemoveListener(_logToken);
+}
 
 void HeadlessRunner::TraceLog(const LogEntry& entry) {
   _log.push_back(entry);
@@ -93,6 +97,19 @@ void HeadlessRunner::TraceLog(const LogEntry& entry) {
                {{"level", std::string(LevelName(entry.level))},
                 {"source", std::string(entry.source == LogSource::Game ? "game" : "platform")},
                 {"text", entry.text}});
+}
+
+void HeadlessRunner::TraceSound(const AudioLogEntry& entry) {
+  const bool start = entry.event == AudioEvent::Play || entry.event == AudioEvent::OneShot;
+  const bool musicLevel = entry.group == AudioGroup::Music &&
+                          (entry.event == AudioEvent::Volume || entry.event == AudioEvent::Mute || entry.event == AudioEvent::Unmute);
+  if (!start && !musicLevel) return;
+  _trace.Write(Time::FrameCount(), Time::NowDouble(), start ? "sound" : "music_volume",
+               {{"clip", entry.clip},
+                {"group", std::string(AudioGroupName(entry.group))},
+                {"source", entry.source},
+                {"volume", static_cast<double>(entry.volume)},
+                {"muted", entry.muted}});
 }
 
 void HeadlessRunner::TraceScene() {

@@ -6,6 +6,7 @@
 
 #include "app/RunnerScript.h"
 #include "app/RunnerTrace.h"
+#include "platform/audio/SilentAudioBackend.h"
 #include "platform/input/PointerEvent.h"
 #include "platform/io/Log.h"
 
@@ -71,12 +72,15 @@ class HeadlessRunner {
   void Dump(const ScriptCommand& command);
   void TraceLog(const LogEntry& entry);
   void TraceScene();
+  // Every sound that starts, and every volume or mute change of music.
+  void TraceSound(const AudioLogEntry& entry);
   void RequestScreenshot(const std::string& path);
 
   RunnerOptions _options;
   RunnerTrace _trace;
   std::vector<LogEntry> _log;
   LogListenerToken _logToken = 0;
+  int _soundToken = 0;
   std::string _lastScene;
   int _turnScreenshotFrame = -1;
   int _failed = 0;

@@ -24,4 +24,8 @@ void RegisterMechanicFacts();
 // `wait idle` runs frames until it holds.
 void RegisterIdleFact();
 
+// Runner facts of the sound: `expect music-volume inside|outside VOLUME [TOLERANCE]` (the level music's track
+// volumes, as the view's turn cross-fades them), `expect sounds-muted music|effects true|false`.
+void RegisterAudioFacts();
+
 }  // namespace tako

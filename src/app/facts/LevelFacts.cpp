@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/RunnerFacts.h"
+#include "app/facts/FactArgs.h"
 #include "app/facts/GameFacts.h"
 #include "level/ActionSequencer.h"
 #include "platform/core/SceneObject.h"
@@ -18,11 +19,7 @@ ActionSequencer* SharedQueue() {
     return holder != nullptr ? holder->GetComponent<ActionSequencer>() : nullptr;
 }
 
-bool ParseBool(const std::string& text) {
-    if (text == "true") return true;
-    if (text == "false") return false;
-    throw std::invalid_argument("'" + text + "' is not true or false");
-}
+using facts::ParseBool;
 
 std::size_t ParseCount(const std::string& text) {
     std::size_t used = 0;

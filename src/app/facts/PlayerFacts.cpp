@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/RunnerFacts.h"
+#include "app/facts/FactArgs.h"
 #include "app/facts/GameFacts.h"
 #include "platform/core/SceneObject.h"
 #include "player/PlayerInput.h"
@@ -16,31 +17,9 @@ namespace tako {
 
 namespace {
 
-float ParseNumber(const std::string& text) {
-    std::size_t used = 0;
-    float value = 0.0f;
-    try {
-        value = std::stof(text, &used);
-    } catch (const std::exception&) {
-        used = 0;
-    }
-    if (used != text.size() || !std::isfinite(value)) {
-        throw std::invalid_argument("'" + text + "' is not a number");
-    }
-    return value;
-}
-
-bool ParseBool(const std::string& text) {
-    if (text == "true") return true;
-    if (text == "false") return false;
-    throw std::invalid_argument("'" + text + "' is not true or false");
-}
-
-std::string Text(float value) {
-    std::ostringstream out;
-    out << value;
-    return out.str();
-}
+using facts::ParseBool;
+using facts::ParseNumber;
+using facts::Text;
 
 Slider* LevelSlider() {
     SceneObject* object = FindObjectAnyState("InputManager/Slider");

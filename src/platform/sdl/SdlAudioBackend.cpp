@@ -339,7 +339,7 @@ void SdlAudioBackend::TrimChunks() {
     for (const auto& [path, chunk] : _chunks) {
         if (chunk.voices <= 0) unused += chunk.bytes;
     }
-    while (unused > kKeptChunkBytes) {
+    while (unused > _keptChunkBytes) {
         auto oldest = _chunks.end();
         for (auto it = _chunks.begin(); it != _chunks.end(); ++it) {
             if (it->second.voices <= 0 && (oldest == _chunks.end() || it->second.lastUse < oldest->second.lastUse)) {

@@ -53,6 +53,8 @@ public:
 
     // Memory held for sound: decoded chunks and the compressed bytes of streamed music.
     std::size_t HeldBytes() const;
+    // How much of decoded chunks that no voice plays is kept (kKeptChunkBytes unless set).
+    void SetKeptChunkBytes(std::size_t bytes) { _keptChunkBytes = bytes; }
     // Music voices being streamed (stopped ones that still fade out included).
     std::size_t StreamedVoices() const { return _music.StreamCount(); }
 
@@ -98,6 +100,7 @@ private:
     std::vector<VoiceId> _channelOwner = std::vector<VoiceId>(Channels, kNoVoice);
     VoiceId _next = 1;
     std::uint64_t _uses = 0;
+    std::size_t _keptChunkBytes = kKeptChunkBytes;
 };
 
 }  // namespace tako
