@@ -59,6 +59,10 @@ std::unique_ptr<AudioClip> AudioClip::Make(std::string name, double seconds) {
     return std::make_unique<AudioClip>(std::move(name), format);
 }
 
+std::unique_ptr<AudioClip> AudioClip::Unreadable(const std::string& path) {
+    return std::make_unique<AudioClip>(StemOf(path), AudioFormat{}, path);
+}
+
 std::unique_ptr<AudioClip> AudioClip::LoadFile(const std::string& path) {
     const bool wav = path.ends_with(".wav");
     const bool ogg = path.ends_with(".ogg");

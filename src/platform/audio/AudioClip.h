@@ -28,11 +28,17 @@ public:
     // registry and shared. Null (platform error) when no such resource exists or it cannot be read.
     static AudioClip* Load(std::string_view resourceName);
 
+    // What the asset registry keeps for a sound file that is there but cannot be read (reported by LoadFile):
+    // a clip of no length that no device plays, so that the scenes naming it still load and are silent there.
+    static std::unique_ptr<AudioClip> Unreadable(const std::string& path);
+
     // Seconds of sound at normal pitch.
     float Length() const { return static_cast<float>(_format.LengthSeconds()); }
     const AudioFormat& Format() const { return _format; }
     // False for clips made in code.
     bool HasFile() const { return !Path().empty(); }
+    // A file a device can decode: false for clips made in code and for Unreadable stand-ins.
+    bool Playable() const { return HasFile() && _format.channels > 0; }
 
 private:
     AudioFormat _format;

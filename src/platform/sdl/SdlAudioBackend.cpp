@@ -161,7 +161,7 @@ bool SdlAudioBackend::Streams(const VoiceStart& start) const {
 }
 
 VoiceId SdlAudioBackend::Start(const VoiceStart& start) {
-    if (start.clip == nullptr || !start.clip->HasFile()) return kNoVoice;
+    if (start.clip == nullptr || !start.clip->Playable()) return kNoVoice;
     return Streams(start) ? StartStream(start) : StartChunk(start);
 }
 
