@@ -15,9 +15,9 @@
 #include "player/PlayerInput.h"
 #include "player/Slider.h"
 #include "player/Tako.h"
-#include "puzzle/TeleportFriend.h"
 #include "world/Cube.h"
 #include "world/CubeManager.h"
+#include "world/ITeleporter.h"
 #include "world/NodeEffectorSO.h"
 #include "world/NodeLink.h"
 #include "world/WallLink.h"
@@ -118,7 +118,7 @@ bool Node::IsTeleporterActive() const {
          Physics::OverlapSphere(GetTransform().Position(), kTeleportRadius, LayerMask::GetMask("Friend"))) {
         SceneObject& object = collider->Owner();
         if (object.CompareTag("TeleportTrigger")) {
-            const TeleportFriend* teleport = object.GetComponentInParent<TeleportFriend>(true);
+            const ITeleporter* teleport = object.GetComponentInParent<ITeleporter>(true);
             return teleport != nullptr && teleport->IsActivateTeleporter();
         }
     }

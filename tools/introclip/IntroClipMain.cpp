@@ -21,7 +21,7 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/render/Screen.h"
-#include "platform/sdl/OffscreenRenderContext.h"
+#include "platform/sdl/OffscreenPresenter.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -158,7 +158,7 @@ int main(int argc, char** argv) {
     InstallPlatform();
     tako::Screen::SetSize(settings.width, settings.height);
     std::string error;
-    auto context = tako::OffscreenRenderContext::Create(settings.width, settings.height, error);
+    auto context = tako::OffscreenPresenter::Create(settings.width, settings.height, 1.0 / settings.framesPerSecond, error);
     if (context == nullptr) {
         std::cerr << "tako_introclip: no offscreen renderer: " << error << "\n";
         return 1;

@@ -12,6 +12,7 @@
 #include "platform/io/Log.h"
 #include "platform/io/Resources.h"
 #include "platform/io/Utf8.h"
+#include "text/TextTable.h"
 
 namespace tako::texttable {
 
@@ -19,8 +20,6 @@ namespace {
 
 constexpr std::string_view LanguagesFile = "languages.txt";
 constexpr std::string_view KeysFile = "keys.txt";
-constexpr std::string_view LineBreak = "[br]";
-constexpr std::string_view Comma = "[comma]";
 
 std::string_view Trim(std::string_view s) {
     const auto blank = [](char c) { return c == ' ' || c == '\t'; };
@@ -312,8 +311,8 @@ private:
     // "@placeholder [ch_no] the chapter number, from 1".
     void ParsePlaceholder(const SourceLine& line) {
         const std::vector<std::string_view> words = Words(line.text);
-        if (words.size() < 3 || words[0] != "@placeholder" || !IsToken(words[1]) || words[1] == LineBreak ||
-            words[1] == Comma) {
+        if (words.size() < 3 || words[0] != "@placeholder" || !IsToken(words[1]) || words[1] == LINE_BREAK ||
+            words[1] == COMMA) {
             Error(KeysFile, line.number, "expected: @placeholder [name] what the game puts there");
             return;
         }
@@ -380,9 +379,9 @@ private:
             const std::size_t close = text.find(']', at);
             const std::string_view token = text.substr(at, close == std::string_view::npos ? 1 : close - at + 1);
             if (!IsToken(token)) return "\"[\" starts no markup here (" + Excerpt(text.substr(at)) + ")";
-            if (token == LineBreak) {
+            if (token == LINE_BREAK) {
                 ++lines;
-            } else if (token == Comma) {
+            } else if (token == COMMA) {
                 const bool blankBefore = at > 0 && text[at - 1] == ' ';
                 const bool blankAfter = close + 1 < text.size() && text[close + 1] == ' ';
                 if (blankBefore || blankAfter) return "no blank around [comma]: it stands for a comma and a blank";
@@ -460,20 +459,6 @@ std::string BuildTable(const TextSources& sources) {
     return table;
 }
 
-std::string Displayed(const std::string& text) {
-    std::string out;
-    for (std::size_t i = 0; i < text.size();) {
-        if (text.compare(i, LineBreak.size(), LineBreak) == 0) {
-            out += '\n';
-            i += LineBreak.size();
-        } else if (text.compare(i, Comma.size(), Comma) == 0) {
-            out += ", ";
-            i += Comma.size();
-        } else {
-            out += text[i++];
-        }
-    }
-    return out;
-}
+std::string Displayed(const std::string& text) { return UnescapeText(text); }
 
 }  // namespace tako::texttable

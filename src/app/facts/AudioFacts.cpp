@@ -1,4 +1,3 @@
-#include <cmath>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -13,24 +12,18 @@ namespace tako {
 
 namespace {
 
-using facts::ParseBool;
-using facts::ParseNumber;
-using facts::Text;
-
 // `expect music-volume inside|outside VOLUME [TOLERANCE]`: the volume the level music gives that world's track.
 FactResult MusicVolume(const std::vector<std::string>& args, const FactContext&) {
     if (args.size() != 2 && args.size() != 3) throw std::invalid_argument("wrong argument count");
     if (args[0] != "inside" && args[0] != "outside") throw std::invalid_argument("'" + args[0] + "' is not inside or outside");
-    const float expected = ParseNumber(args[1]);
-    const float tolerance = args.size() == 3 ? ParseNumber(args[2]) : 0.01f;
+    const FactNumber volume = FactNumber::Parse({args.begin() + 1, args.end()}, 0.01f);
     const SoundEvent_PlaySliderBGM* music = SoundEvent_PlaySliderBGM::Instance();
     if (music == nullptr) return FactResult::Fail("no level music plays");
     const auto& track = args[0] == "inside" ? music->insideSound() : music->outsideSound();
     const AudioSource* source = track != nullptr ? track->source.Get() : nullptr;
     if (source == nullptr) return FactResult::Fail("the level music has no " + args[0] + " track");
-    const std::string found = "the " + args[0] + " track's volume is " + Text(source->Volume()) + " at a folded view angle of " +
-                              Text(music->sliderRotation);
-    return std::fabs(source->Volume() - expected) <= tolerance ? FactResult::Pass(found) : FactResult::Fail(found);
+    return volume.Check(source->Volume(), "the " + args[0] + " track's volume is " + FactText(source->Volume()) +
+                                              " at a folded view angle of " + FactText(music->sliderRotation));
 }
 
 // `expect sounds-muted music|effects true|false`: every sound of that group is muted (true) or none is (false),
@@ -38,7 +31,7 @@ FactResult MusicVolume(const std::vector<std::string>& args, const FactContext&)
 FactResult SoundsMuted(const std::vector<std::string>& args, const FactContext&) {
     if (args.size() != 2) throw std::invalid_argument("wrong argument count");
     if (args[0] != "music" && args[0] != "effects") throw std::invalid_argument("'" + args[0] + "' is not music or effects");
-    const bool expected = ParseBool(args[1]);
+    const bool expected = ParseFactBool(args[1]);
     const Sound::Type type = args[0] == "music" ? Sound::Type::BGM : Sound::Type::SFX;
     const AudioManager* manager = AudioManager::Instance();
     if (manager == nullptr) return FactResult::Fail("the scene has no audio manager");

@@ -1,36 +1,27 @@
 #pragma once
 
-#include <cmath>
-#include <sstream>
-#include <stdexcept>
 #include <string>
+#include <vector>
 
-namespace tako::facts {
+#include "app/RunnerFacts.h"
 
-// The argument readers of the game's runner facts; a bad argument makes the script line invalid.
+namespace tako {
 
-inline float ParseNumber(const std::string& text) {
-    std::size_t used = 0;
-    float value = 0.0f;
-    try {
-        value = std::stof(text, &used);
-    } catch (const std::exception&) {
-        used = 0;
-    }
-    if (used != text.size() || !std::isfinite(value)) throw std::invalid_argument("'" + text + "' is not a number");
-    return value;
-}
+// Arguments of the game's runner facts. Each throws std::invalid_argument naming the text that does not fit.
+float ParseFactNumber(const std::string& text);  // a finite number
+bool ParseFactBool(const std::string& text);     // true or false
+// A number as the facts' messages print it.
+std::string FactText(float value);
 
-inline bool ParseBool(const std::string& text) {
-    if (text == "true") return true;
-    if (text == "false") return false;
-    throw std::invalid_argument("'" + text + "' is not true or false");
-}
+// The arguments `VALUE [TOLERANCE]` of a fact on a number (the tolerance defaults per fact).
+struct FactNumber {
+    float expected = 0.0f;
+    float tolerance = 0.0f;
 
-inline std::string Text(float value) {
-    std::ostringstream out;
-    out << value;
-    return out.str();
-}
+    static FactNumber Parse(const std::vector<std::string>& args, float defaultTolerance);
+    bool Holds(float value) const { return value >= expected - tolerance && value <= expected + tolerance; }
+    // Passes when the value holds; `found` is the message either way.
+    FactResult Check(float value, std::string found) const;
+};
 
-}  // namespace tako::facts
+}  // namespace tako

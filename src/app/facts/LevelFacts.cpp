@@ -19,8 +19,6 @@ ActionSequencer* SharedQueue() {
     return holder != nullptr ? holder->GetComponent<ActionSequencer>() : nullptr;
 }
 
-using facts::ParseBool;
-
 std::size_t ParseCount(const std::string& text) {
     std::size_t used = 0;
     long value = -1;
@@ -41,7 +39,7 @@ void RegisterLevelFacts() {
     RunnerFacts::Register("queue-locked", "expect queue-locked true|false",
                           [](const std::vector<std::string>& args, const FactContext&) {
                               if (args.size() != 1) throw std::invalid_argument("one argument");
-                              const bool expected = ParseBool(args[0]);
+                              const bool expected = ParseFactBool(args[0]);
                               const ActionSequencer* queue = SharedQueue();
                               if (queue == nullptr) return FactResult::Fail("no ActionSequencer in the scene");
                               const std::string found = queue->Lock() ? "locked" : "unlocked";

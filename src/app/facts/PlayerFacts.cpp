@@ -1,5 +1,4 @@
 #include <cmath>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -16,10 +15,6 @@
 namespace tako {
 
 namespace {
-
-using facts::ParseBool;
-using facts::ParseNumber;
-using facts::Text;
 
 Slider* LevelSlider() {
     SceneObject* object = FindObjectAnyState("InputManager/Slider");
@@ -47,32 +42,27 @@ std::string WorldName(const SliderPlane* face) {
 }
 
 FactResult ViewAngle(const std::vector<std::string>& args, const FactContext&) {
-    if (args.size() != 1 && args.size() != 2) throw std::invalid_argument("wrong argument count");
-    const float expected = ParseNumber(args[0]);
-    const float tolerance = args.size() == 2 ? ParseNumber(args[1]) : 0.01f;
+    const FactNumber wanted = FactNumber::Parse(args, 0.01f);
     const Slider* slider = LevelSlider();
     if (slider == nullptr) return FactResult::Fail("no Slider at InputManager/Slider");
     const float angle = slider->ViewAngle();
     // Angles compare across the 0/360 seam.
-    const float difference = std::fabs(std::remainder(angle - expected, 360.0f));
-    const std::string found = "the view angle is " + Text(angle);
-    return difference <= tolerance ? FactResult::Pass(found) : FactResult::Fail(found);
+    const float difference = std::fabs(std::remainder(angle - wanted.expected, 360.0f));
+    const std::string found = "the view angle is " + FactText(angle);
+    return difference <= wanted.tolerance ? FactResult::Pass(found) : FactResult::Fail(found);
 }
 
 FactResult SliderPosition(const std::vector<std::string>& args, const FactContext&) {
-    if (args.size() != 1 && args.size() != 2) throw std::invalid_argument("wrong argument count");
-    const float expected = ParseNumber(args[0]);
-    const float tolerance = args.size() == 2 ? ParseNumber(args[1]) : 0.01f;
+    const FactNumber wanted = FactNumber::Parse(args, 0.01f);
     const Slider* slider = LevelSlider();
     if (slider == nullptr) return FactResult::Fail("no Slider at InputManager/Slider");
     const float position = slider->GetSliderPosition();
-    const std::string found = "the slider position is " + Text(position);
-    return std::fabs(position - expected) <= tolerance ? FactResult::Pass(found) : FactResult::Fail(found);
+    return wanted.Check(position, "the slider position is " + FactText(position));
 }
 
 FactResult FaceAt(const std::vector<std::string>& args, const FactContext&) {
     if (args.size() != 3) throw std::invalid_argument("wrong argument count");
-    const Vec3 point(ParseNumber(args[0]), ParseNumber(args[1]), 0.0f);
+    const Vec3 point(ParseFactNumber(args[0]), ParseFactNumber(args[1]), 0.0f);
     const std::string& expected = args[2];
     if (expected != "inside" && expected != "outside" && expected != "none") {
         throw std::invalid_argument("'" + expected + "' is not inside, outside or none");
@@ -86,7 +76,7 @@ FactResult FaceAt(const std::vector<std::string>& args, const FactContext&) {
 
 FactResult InputGate(const std::vector<std::string>& args, const FactContext&) {
     if (args.size() != 2) throw std::invalid_argument("wrong argument count");
-    const bool expected = ParseBool(args[1]);
+    const bool expected = ParseFactBool(args[1]);
     const PlayerInput* input = LevelInput();
     if (input == nullptr) return FactResult::Fail("no input on InputManager");
     bool value = false;

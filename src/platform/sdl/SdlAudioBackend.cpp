@@ -14,6 +14,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/io/Log.h"
 #include "platform/io/Resources.h"
+#include "platform/sdl/SdlDeferredAudio.h"
 
 namespace tako {
 
@@ -82,16 +83,7 @@ std::unique_ptr<SdlAudioBackend> SdlAudioBackend::Open(std::string& error) {
     return backend;
 }
 
-bool SdlAudioBackend::Install() {
-    std::string error;
-    auto device = Open(error);
-    if (device == nullptr) {
-        Log::PlatformInfo("Audio: no sound device (" + error + "); the game plays silently");
-        return false;
-    }
-    AudioSystem::Instance().SetBackend(std::move(device));
-    return true;
-}
+void SdlAudioBackend::Install() { AudioSystem::Instance().SetBackend(std::make_unique<SdlDeferredAudio>()); }
 
 SdlAudioBackend::SdlAudioBackend() : _gains(std::make_unique<ChannelGain[]>(Channels)) {
     const float step = static_cast<float>(1.0 / (MusicMixer::kRampSeconds * SampleRate));
