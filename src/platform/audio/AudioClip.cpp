@@ -63,6 +63,11 @@ std::unique_ptr<AudioClip> AudioClip::Unreadable(const std::string& path) {
     return std::make_unique<AudioClip>(StemOf(path), AudioFormat{}, path);
 }
 
+std::unique_ptr<AudioClip> AudioClip::Missing(const std::string& resourceName) {
+    ReportOnce(resourceName, "AudioClip: no sound \"" + resourceName + "\" (it stays silent)");
+    return Unreadable(resourceName);
+}
+
 std::unique_ptr<AudioClip> AudioClip::LoadFile(const std::string& path) {
     const bool wav = path.ends_with(".wav");
     const bool ogg = path.ends_with(".ogg");

@@ -31,6 +31,9 @@ public:
     // What the asset registry keeps for a sound file that is there but cannot be read (reported by LoadFile):
     // a clip of no length that no device plays, so that the scenes naming it still load and are silent there.
     static std::unique_ptr<AudioClip> Unreadable(const std::string& path);
+    // The same for a scene's sound whose file is missing (`resourceName` without extension), with one platform
+    // error for the run.
+    static std::unique_ptr<AudioClip> Missing(const std::string& resourceName);
 
     // Seconds of sound at normal pitch.
     float Length() const { return static_cast<float>(_format.LengthSeconds()); }

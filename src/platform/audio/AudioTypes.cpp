@@ -9,6 +9,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Assets.h"
+#include "platform/core/Fields.h"
 #include "platform/core/MethodRegistry.h"
 #include "platform/core/TypeInfo.h"
 #include "platform/io/Resources.h"
@@ -36,6 +37,7 @@ void RegisterAudioTypes() {
     };
     Assets::SetLoader(".wav", load);
     Assets::SetLoader(".ogg", load);
+    Assets::SetMissingStandIn(FieldTypeOf<AssetRef<AudioClip>>().TypeName(), AudioClip::Missing);
     AudioSystem::Instance();
 }
 

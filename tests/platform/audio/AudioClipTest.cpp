@@ -102,13 +102,15 @@ TEST_F(AudioClipTest, MissingAndMalformedFilesGiveNullWithOnePlatformError) {
     }
 }
 
-// A sound file that cannot be read silences its sound, not the scenes naming it, and is reported once a run.
-TEST_F(AudioClipTest, ScenesNamingADamagedSoundLoadAndAreSilentThere) {
+// A sound file that is missing or cannot be read silences its sound, not the scenes naming it, and is reported
+// once a run.
+TEST_F(AudioClipTest, ScenesNamingAMissingOrDamagedSoundLoadAndAreSilentThere) {
     RegisterCoreTypes();
     Engine::Instance().Reset();
     AudioSystem::Instance().SetBackend(nullptr);
     const char* scene = R"({"objects": [{"name": "AudioManager", "components": [
         {"type": "AudioSource", "fields": {"clip": {"asset": "audio/sfx_damaged"}}},
+        {"type": "AudioSource", "fields": {"clip": {"asset": "audio/sfx_gone"}}},
         {"type": "AudioSource", "fields": {"clip": {"asset": "audio/sfx_click"}}}]}]})";
     Scenes::SetBuildList({"Noisy", "Again"});
     for (const char* name : {"Noisy", "Again"}) {
@@ -117,16 +119,20 @@ TEST_F(AudioClipTest, ScenesNamingADamagedSoundLoadAndAreSilentThere) {
     LogCapture capture;
     ASSERT_TRUE(Engine::Instance().Boot());
     const std::vector<AudioSource*> sources = SceneObject::Find("AudioManager")->GetComponents<AudioSource>();
-    ASSERT_EQ(sources.size(), 2u);
-    ASSERT_NE(sources[0]->Clip(), nullptr);
-    EXPECT_FALSE(sources[0]->Clip()->Playable());
-    EXPECT_FLOAT_EQ(sources[0]->Clip()->Length(), 0.0f);
-    EXPECT_TRUE(sources[1]->IsPlaying()) << "the other sounds play";
+    ASSERT_EQ(sources.size(), 3u);
+    for (int silent : {0, 1}) {
+        SCOPED_TRACE(silent);
+        ASSERT_NE(sources[silent]->Clip(), nullptr);
+        EXPECT_FALSE(sources[silent]->Clip()->Playable());
+        EXPECT_FLOAT_EQ(sources[silent]->Clip()->Length(), 0.0f);
+    }
+    EXPECT_TRUE(sources[2]->IsPlaying()) << "the other sounds play";
     Scenes::Load("Again");
     for (int i = 0; i < 4 && Scenes::Active().Name != "Again"; ++i) Engine::Instance().Frame(0.02);
     ASSERT_EQ(Scenes::Active().Name, "Again");
-    EXPECT_EQ(capture.Count(LogLevel::Error), 1);
+    EXPECT_EQ(capture.Count(LogLevel::Error), 2);
     EXPECT_TRUE(capture.ContainsFragment(LogLevel::Error, "\"audio/sfx_damaged.wav\" is not usable"));
+    EXPECT_TRUE(capture.ContainsFragment(LogLevel::Error, "no sound \"audio/sfx_gone\""));
     Engine::Instance().Reset();
     for (const char* name : {"Noisy", "Again"}) Scenes::Unregister(name);
     Scenes::SetBuildList({});
