@@ -42,9 +42,13 @@ FrameLoop::FrameLoop(FramePresenter& presenter, RunnerTrace& trace) : _presenter
                              {"source", std::string(entry.source == LogSource::Game ? "game" : "platform")},
                              {"text", entry.text}});
     });
+    _soundToken = SilentAudioBackend::AddListener([this](const AudioLogEntry& entry) { TraceSound(entry); });
 }
 
-FrameLoop::~FrameLoop() { Log::RemoveListener(_logToken); }
+FrameLoop::~FrameLoop() {
+    SilentAudioBackend::RemoveListener(_soundToken);
+    Log::RemoveListener(_logToken);
+}
 
 bool FrameLoop::Boot(const std::string& firstScene) {
     if (!Engine::Instance().Boot(firstScene)) {
@@ -108,6 +112,19 @@ void FrameLoop::TracePresses() {
                                {"x", static_cast<double>(press.Position.x)},
                                {"y", static_cast<double>(press.Position.y)}});
     }
+}
+
+void FrameLoop::TraceSound(const AudioLogEntry& entry) {
+    const bool start = entry.event == AudioEvent::Play || entry.event == AudioEvent::OneShot;
+    const bool musicLevel = entry.group == AudioGroup::Music && (entry.event == AudioEvent::Volume ||
+                                                                 entry.event == AudioEvent::Mute ||
+                                                                 entry.event == AudioEvent::Unmute);
+    if (!start && !musicLevel) return;
+    _trace.Write(start ? "sound" : "music_volume", {{"clip", entry.clip},
+                                                    {"group", std::string(AudioGroupName(entry.group))},
+                                                    {"source", entry.source},
+                                                    {"volume", static_cast<double>(entry.volume)},
+                                                    {"muted", entry.muted}});
 }
 
 }  // namespace tako

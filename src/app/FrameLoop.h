@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/RunnerTrace.h"
+#include "platform/audio/SilentAudioBackend.h"
 #include "platform/core/FramePresenter.h"
 #include "platform/io/Log.h"
 #include "platform/render/IRenderBackend.h"
@@ -18,7 +19,8 @@ std::optional<std::string> FirstScene(const std::string& scene, int buildIndex);
 
 // The one frame loop of every run, in a window, on an offscreen surface or headless: each frame polls the
 // presenter's input, asks for the screenshots due, runs the engine's frame for the presenter's frame time,
-// traces what changed (the active scene, presses), presents and paces. While it lives, log lines go to the trace.
+// traces what changed (the active scene, presses), presents and paces. While it lives, log lines go to the trace,
+// and so do the silent device's sound starts and music volume changes.
 class FrameLoop {
 public:
     using ScreenshotDone = std::function<void(const ScreenshotResult&)>;
@@ -53,10 +55,13 @@ private:
     void RequestDueScreenshots();
     void TraceScene();
     void TracePresses();
+    // Every sound that starts, and every volume or mute change of music.
+    void TraceSound(const AudioLogEntry& entry);
 
     FramePresenter& _presenter;
     RunnerTrace& _trace;
     LogListenerToken _logToken = 0;
+    int _soundToken = 0;
     std::vector<PendingScreenshot> _screenshots;
     std::string _lastScene;
     int _quitAfter = -1;

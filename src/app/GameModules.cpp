@@ -26,6 +26,7 @@ void InstallGameModules() {
     RegisterCameraFacts();
     RegisterIdleFact();
     RegisterTextFacts();
+    RegisterAudioFacts();
 }
 
 }  // namespace tako

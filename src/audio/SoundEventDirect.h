@@ -1,13 +1,22 @@
 #pragma once
 
+#include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
+#include "audio/Sound.h"
 #include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Routine.h"
 
 namespace tako {
 
-// A sound source that game code triggers with an event kind. The audio manager that maps kinds to sounds
-// belongs to the audio module and is not built here yet: this records the events asked for, in order.
+class AudioManager;
+
+// Sounds that game code (or an animation event) plays by an event kind: each configured kind names a sound
+// of the scene's AudioManager by index. Effects stay silent for the first kQuietSeconds after its start, so
+// that a scene's set-up does not sound; music plays at once.
 class SoundEventDirect : public Component {
     TAKO_COMPONENT(SoundEventDirect, Component)
 
@@ -24,11 +33,36 @@ public:
         Sound4 = 8,
     };
 
-    void PlaySound(EventType eventType) { _played.push_back(eventType); }
-    const std::vector<EventType>& PlayedEvents() const { return _played; }
+    static constexpr float kQuietSeconds = 0.5f;
+
+    // Configured: kinds and sound indices side by side.
+    int EditorSize = 0;
+    std::vector<EventType> EditorEventTypes;
+    std::vector<int> EditorSoundIndexes;
+    std::vector<std::string> Comments;
+
+    // Plays every entry of that kind in order; an effect before the quiet time is over stops the walk.
+    void PlaySound(EventType eventType);
+    // The same by the kind's name ("Sound1"), for animation events; an unknown name is reported once.
+    void PlaySoundNamed(std::string_view eventName);
+    // Stops the source of every entry of that kind.
+    void StopSound(EventType eventType);
+    // 1 when the first entry of that kind plays, 0 when not, -1 when the kind is not configured.
+    int IsPlayingSound(EventType eventType) const;
+    bool CanPlay() const { return _canPlay; }
+
+    static void Fields(FieldList<SoundEventDirect>& f);
+
+    void Start() override;
 
 private:
-    std::vector<EventType> _played;
+    Routine QuietTime();
+
+    Ref<AudioManager> _audioManager;
+    std::vector<EventType> _eventTypes;
+    std::vector<std::shared_ptr<Sound>> _sounds;
+    bool _canPlay = false;
+    bool _reportedName = false;
 };
 
 }  // namespace tako

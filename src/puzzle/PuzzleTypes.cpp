@@ -1,8 +1,6 @@
 #include "puzzle/PuzzleTypes.h"
 
-#include "audio/SoundEvent.h"
-#include "audio/SoundEvent_PlaySliderBGM.h"
-#include "audio/SoundEvent_PlaySound.h"
+#include "audio/SoundTypes.h"
 #include "camera/CameraTypes.h"
 #include "platform/core/ExecutionOrder.h"
 #include "platform/core/TypeInfo.h"
@@ -16,14 +14,12 @@ namespace tako {
 
 void RegisterPuzzleTypes() {
     RegisterCameraTypes();
+    RegisterSoundTypes();
     TypeRegistry::Register<MechanicManager>();
     TypeRegistry::Register<StartPoint>();
     TypeRegistry::Register<EndButton>();
     TypeRegistry::Register<Endpoint>();
     TypeRegistry::Register<DeathPlane>();
-    TypeRegistry::Register<SoundEvent>();
-    TypeRegistry::Register<SoundEvent_PlaySound>();
-    TypeRegistry::Register<SoundEvent_PlaySliderBGM>();
     // The characters start from the mechanic manager, and the start point reads their nodes.
     ExecutionOrder::Set("MechanicManager", -20);
     ExecutionOrder::Set("StartPoint", -10);

@@ -174,6 +174,33 @@ TEST(LevelCompilerTest, TheTableAndTheCompilerAgreeOnEveryVariable) {
     EXPECT_NE(text.find("\"asset\": \"effectors/Empty.effector\""), std::string::npos);
 }
 
+// Sound components name the audio manager's sounds by name; the level music is the chapter's.
+TEST(LevelCompilerTest, SoundsAreReferencedByNameAndTheMusicIsTheChapters) {
+    const std::string table = R"({"roles": {
+        "audioManager": [{"type": "AudioManager", "fields": {"EditorSounds": [{"name": "music"}, {"name": "swap"}]}}],
+        "node": [{"type": "SoundEventDirect", "fields": {"EditorSoundIndexes": ["$sound:swap", "$sound:music"]}}],
+        "broken": [{"type": "SoundEvent", "fields": {"soundListIndex": "$sound:nothing"}}]}})";
+    const ComponentTable parsed = ComponentTable::Parse(table, "components.json");
+    const Catalog all = EverythingCatalog();
+    ComponentFiller filler(parsed, all);
+    EXPECT_EQ(filler.Components("node", {})[0]["fields"]["EditorSoundIndexes"], Json::array({1, 0}));
+    try {
+        filler.Components("broken", {});
+        ADD_FAILURE() << "an unknown sound name must be refused";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("no sound named \"nothing\""), std::string::npos) << e.what();
+    }
+    EXPECT_THROW(ComponentTable::Parse(R"({"roles": {"audioManager": [{"type": "AudioManager",
+                     "fields": {"EditorSounds": [{"name": "a"}, {"name": "a"}]}}]}})", "components.json"),
+                 std::runtime_error);
+
+    std::string chapter2 = test::SmallLevel("Level007");
+    chapter2.replace(chapter2.find("chapter: 1"), 10, "chapter: 2");
+    const std::string text = SceneText(CompileLevel(ReadLevelDescription(chapter2, "t.level"), ShippedTable(), all).scene);
+    EXPECT_NE(text.find("\"asset\": \"audio/music/ch2_inside\""), std::string::npos);
+    EXPECT_NE(text.find("\"asset\": \"audio/music/ch2_outside\""), std::string::npos);
+}
+
 TEST(LevelCompilerTest, PiecesTheGameCannotLoadAreLeftOutAndListed) {
     Catalog none;
     none.HasType = [](const std::string& t) { return t == "Node"; };

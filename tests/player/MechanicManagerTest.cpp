@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "puzzle/PuzzleTypes.h"
 #include "save/SavedData.h"
 #include "tests/player/TakoFixture.h"
+#include "tests/support/SoundRig.h"
 
 namespace tako::test {
 namespace {
@@ -29,8 +31,8 @@ protected:
         _room = &BuildInside(Grid({{"#"}}));
         AddCubeManager(*_world);
         AddCubeManager(*_room);
-        _swapSound = &Mechanic().Owner().AddComponent<SoundEvent_PlaySound>();
-        _swapSound->eventType = SoundEvent::EventType::PlayerSwipe;
+        _sounds = std::make_unique<testing::SoundRig>(std::vector<std::string>{"swap"});
+        _sounds->AddPlayer(Mechanic().Owner(), SoundEvent::EventType::PlayerSwipe, "swap");
     }
 
     void Start() {
@@ -47,7 +49,7 @@ protected:
 
     BuiltWorld* _world = nullptr;
     BuiltWorld* _room = nullptr;
-    SoundEvent_PlaySound* _swapSound = nullptr;
+    std::unique_ptr<testing::SoundRig> _sounds;
 };
 
 TEST_F(MechanicManagerTest, AnUnreachableTapEntersWalkAndRevertsWithAHeadShake) {
@@ -136,12 +138,12 @@ TEST_F(MechanicManagerTest, TheSwapSoundPlaysOncePerPassBetweenThePlumWorlds) {
         SetUp();
         Start();
         Frames(2);
-        ASSERT_EQ(_swapSound->Plays(), 0) << c.what;
+        ASSERT_EQ(testing::SoundRig::Starts("swap"), 0) << c.what;
         for (PlayerSelection state : c.path) {
             Mechanic().PlayerSelectionFSM.ChangeState(state);
-            Frames(3);
+            Frames(15);  // 0.3 s: longer than an effect is kept from repeating
         }
-        EXPECT_EQ(_swapSound->Plays(), c.plays) << c.what;
+        EXPECT_EQ(testing::SoundRig::Starts("swap"), c.plays) << c.what;
     }
 }
 

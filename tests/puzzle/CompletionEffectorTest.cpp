@@ -45,7 +45,7 @@ TEST_F(CompletionEffectorTest, TheEndButtonSequenceWaitsItsStepsThenAsksForTheNe
         EXPECT_FALSE(Input().CanTap());
         EXPECT_FALSE(Input().CanSwipe());
         EXPECT_TRUE(Input().LockSwipe());
-        EXPECT_EQ(MechanicSound(SoundEvent::EventType::CollisionEnter).Plays(), 1) << "Sound2, mapped by value";
+        EXPECT_EQ(MechanicSoundStarts(SoundEvent::EventType::CollisionEnter), 1) << "Sound2, mapped by value";
         EXPECT_FLOAT_EQ(Zoom().ZoomDuration, 1.0f);
         EXPECT_FLOAT_EQ(Zoom().ZoomToSize, 20.0f) << "the light step runs at once after the achievement";
         EXPECT_TRUE(ButtonAnimator().GetBool("isSpin"));
@@ -60,8 +60,7 @@ TEST_F(CompletionEffectorTest, TheEndButtonSequenceWaitsItsStepsThenAsksForTheNe
         EXPECT_EQ(Particle(1).IsPlaying(), !c.isEndLevel);
         EXPECT_EQ(AnimatorOf(Outside()).Machine().IsTriggerSet("exitButtonLevel"), !c.isEndLevel);
         EXPECT_FLOAT_EQ(Zoom().ZoomToSize, c.isEndLevel ? 20.0f : 30.0f) << "the zoom resets when leaving";
-        const auto& played = Button().GetComponent<SoundEventDirect>()->PlayedEvents();
-        EXPECT_EQ(played.size(), c.isEndLevel ? 0u : 1u);
+        EXPECT_EQ(ButtonSoundStarts(), c.isEndLevel ? 0 : 1);
     }
 }
 
@@ -71,7 +70,7 @@ TEST_F(CompletionEffectorTest, TheShortSequencesOfTheTutorialAndTheExitHole) {
         auto& tutorial = Make<TutorialEndButtonNodeEffector>("Tutorial");
         const double start = Time::Now();
         EXPECT_TRUE(tutorial.Execute(Mechanic()));
-        EXPECT_EQ(MechanicSound(SoundEvent::EventType::TriggerExit).Plays(), 1) << "Sound1, mapped by value";
+        EXPECT_EQ(MechanicSoundStarts(SoundEvent::EventType::TriggerExit), 1) << "Sound1, mapped by value";
         EXPECT_TRUE(ButtonAnimator().GetBool("isSpin"));
         const double total = RunUntilNextLevel(start);
         EXPECT_GE(total, 1.5 - 1e-6);

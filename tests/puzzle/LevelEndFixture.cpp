@@ -36,11 +36,10 @@ void LevelEndFixture::SetUp() {
     SceneObject::Create("ActionSequencer").AddComponent<ActionSequencer>();
     SceneObject& mechanic = Mechanic().Owner();
     _runner = &mechanic.AddComponent<ActionSequenceRunner>();
+    _sounds = std::make_unique<testing::SoundRig>(std::vector<std::string>{"PlayerSwipe", "TriggerExit", "CollisionEnter", "buttonSound1"});
     for (SoundEvent::EventType type : {SoundEvent::EventType::PlayerSwipe, SoundEvent::EventType::TriggerExit,
                                        SoundEvent::EventType::CollisionEnter}) {
-        SoundEvent_PlaySound& sound = mechanic.AddComponent<SoundEvent_PlaySound>();
-        sound.eventType = type;
-        _sounds.push_back(&sound);
+        _sounds->AddPlayer(mechanic, type, SoundEventTypeNames()[static_cast<std::size_t>(type)]);
     }
 
     SceneObject& ui = SceneObject::Create("UIManager");
@@ -74,7 +73,7 @@ void LevelEndFixture::SetUp() {
         _particles.push_back(&system);
         _button->Particles.emplace_back(_particles.back());
     }
-    buttonObject.AddComponent<SoundEventDirect>();
+    _sounds->AddDirect(buttonObject, {{SoundEventDirect::EventType::Sound1, "buttonSound1"}});
 
     SceneObject& recorder = SceneObject::Create("RecordingLevel");
     _recorder = &recorder.AddComponent<RecordingLevelManager>();
@@ -91,7 +90,7 @@ void LevelEndFixture::SetUp() {
 
 void LevelEndFixture::TearDown() {
     TakoFixture::TearDown();
-    _sounds.clear();
+    _sounds.reset();
     _particles.clear();
     _owned.clear();
 }
@@ -110,11 +109,8 @@ double LevelEndFixture::RunUntilNextLevel(double since, double limit, double dt)
     return Recorder().nextLevelTimes.empty() ? -1.0 : Recorder().nextLevelTimes.front() - since;
 }
 
-SoundEvent_PlaySound& LevelEndFixture::MechanicSound(SoundEvent::EventType type) const {
-    for (SoundEvent_PlaySound* sound : _sounds) {
-        if (sound->eventType == type) return *sound;
-    }
-    throw std::logic_error("no such sound");
+int LevelEndFixture::MechanicSoundStarts(SoundEvent::EventType type) {
+    return testing::SoundRig::Starts(SoundEventTypeNames()[static_cast<std::size_t>(type)]);
 }
 
 }  // namespace tako::test

@@ -18,6 +18,7 @@
 #include "platform/core/Time.h"
 #include "puzzle/EndButton.h"
 #include "tests/player/TakoFixture.h"
+#include "tests/support/SoundRig.h"
 
 namespace tako::test {
 
@@ -53,7 +54,10 @@ protected:
     Animator& ButtonAnimator() const { return *_buttonAnimator; }
     CameraZoom& Zoom() const { return *_zoom; }
     CameraAPI& CameraMoves() const { return *_cameraApi; }
-    SoundEvent_PlaySound& MechanicSound(SoundEvent::EventType type) const;
+    // How often the mechanic manager's sound for that event type was heard.
+    static int MechanicSoundStarts(SoundEvent::EventType type);
+    // How often the end button's own sound (its Sound1) was heard.
+    static int ButtonSoundStarts() { return testing::SoundRig::Starts("buttonSound1"); }
     ParticleSystem& Particle(int i) const { return *_particles.at(static_cast<std::size_t>(i)); }
     ActionSequenceRunner& Runner() const { return *_runner; }
 
@@ -79,7 +83,7 @@ private:
     CameraZoom* _zoom = nullptr;
     CameraAPI* _cameraApi = nullptr;
     ActionSequenceRunner* _runner = nullptr;
-    std::vector<SoundEvent_PlaySound*> _sounds;
+    std::unique_ptr<testing::SoundRig> _sounds;
     std::vector<ParticleSystem*> _particles;
     std::vector<std::unique_ptr<NodeEffectorSO>> _owned;
 };

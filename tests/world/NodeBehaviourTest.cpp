@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "audio/SoundEventDirect.h"
+#include "tests/support/SoundRig.h"
 #include "platform/core/LayerMask.h"
 #include "platform/math/Quat.h"
 #include "platform/physics/SphereCollider.h"
@@ -328,6 +329,13 @@ TEST_F(NodeBehaviour, NoEffectorWhileTheViewSwipes) {
 
 TEST_F(NodeBehaviour, ATapOnATappableNodeIsBuffered) {
     Node& node = Front();
+    // The node's sounds: Sound1 for a tap on an active marker, Sound2 (a refused tap) otherwise.
+    const testing::SoundRig sounds({"markerActive", "markerInactive"});
+    SoundEventDirect& direct = *node.PointMeshObject()->GetComponent<SoundEventDirect>();
+    direct.EditorEventTypes = {SoundEventDirect::EventType::Sound1, SoundEventDirect::EventType::Sound2};
+    direct.EditorSoundIndexes = {0, 1};
+    direct.Start();
+    Frames(30);  // past the quiet start of direct effects
     node.EnableNode(true, true, true);
     node.Update();
     ASSERT_TRUE(node.IsTappable());
@@ -335,8 +343,8 @@ TEST_F(NodeBehaviour, ATapOnATappableNodeIsBuffered) {
     ASSERT_EQ(Mechanic().BufferedNodes().size(), 1u);
     EXPECT_EQ(Mechanic().BufferedNodes().front().Get(), &node.Owner());
     EXPECT_FALSE(MarkerBool(node, "isNodeStatic"));
-    const SoundEventDirect& sound = *node.PointMeshObject()->GetComponent<SoundEventDirect>();
-    EXPECT_EQ(sound.PlayedEvents(), (std::vector<SoundEventDirect::EventType>{SoundEventDirect::EventType::Sound2}));
+    EXPECT_EQ(testing::SoundRig::Starts("markerInactive"), 1);
+    EXPECT_EQ(testing::SoundRig::Starts("markerActive"), 0);
 
     Covered().OnSelectEnd(Input());  // not tappable
     EXPECT_EQ(Mechanic().BufferedNodes().size(), 1u);

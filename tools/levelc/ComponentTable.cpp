@@ -49,9 +49,29 @@ ComponentTable ComponentTable::Parse(const std::string& text, const std::string&
         }
     }
     ComponentTable table;
+    if (doc["roles"].contains("audioManager")) {
+        for (const Json& c : doc["roles"]["audioManager"]) {
+            if (c["type"] != "AudioManager" || !c.contains("fields") || !c["fields"].contains("EditorSounds")) continue;
+            const Json& sounds = c["fields"]["EditorSounds"];
+            if (!sounds.is_array()) throw std::runtime_error(file + ": AudioManager.EditorSounds must be a list");
+            for (std::size_t i = 0; i < sounds.size(); ++i) {
+                if (!sounds[i].is_object() || !sounds[i].contains("name") || !sounds[i]["name"].is_string()) {
+                    throw std::runtime_error(file + ": AudioManager.EditorSounds[" + std::to_string(i) + "] needs a \"name\"");
+                }
+                if (!table._soundIndices.emplace(sounds[i]["name"].get<std::string>(), static_cast<int>(i)).second) {
+                    throw std::runtime_error(file + ": two sounds named \"" + sounds[i]["name"].get<std::string>() + "\"");
+                }
+            }
+        }
+    }
     table._roles = std::move(doc["roles"]);
     if (doc.contains("startHidden")) table._startHidden = std::move(doc["startHidden"]);
     return table;
+}
+
+int ComponentTable::SoundIndex(const std::string& name) const {
+    const auto found = _soundIndices.find(name);
+    return found == _soundIndices.end() ? -1 : found->second;
 }
 
 const Json& ComponentTable::Role(const std::string& role) const {
@@ -69,6 +89,12 @@ bool ComponentFiller::Fill(const Json& in, Json& out, const std::map<std::string
     if (depth > 16) throw std::runtime_error(where + ": variables nest too deeply");
     if (in.is_string()) {
         const std::string& s = in.get_ref<const std::string&>();
+        if (s.rfind("$sound:", 0) == 0) {
+            const int index = _table.SoundIndex(s.substr(7));
+            if (index < 0) throw std::runtime_error(where + ": the audio manager has no sound named \"" + s.substr(7) + "\"");
+            out = index;
+            return true;
+        }
         if (!s.empty() && s[0] == '$') {
             const auto found = vars.find(s.substr(1));
             if (found == vars.end()) throw std::runtime_error(where + ": the compiler gives no variable \"" + s + "\"");

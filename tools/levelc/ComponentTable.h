@@ -27,6 +27,9 @@ struct Catalog {
 // are left out and recorded, and so are fields the type does not list yet, so the levels fill in as the game's
 // types, fields and assets arrive.
 //
+// "$sound:NAME" is the index of the sound of that name in the "audioManager" role's AudioManager.EditorSounds,
+// so that the sound components of every role name the scene's sounds by name.
+//
 // "startHidden": {"<scene path>": ["Type", ...]} names objects the game's code hides when the level starts
 // (panels shown only on a pause, a step limit or the level's end). While any of those types cannot be loaded,
 // nothing would hide them, so the compiler writes them inactive and records it with the omitted pieces.
@@ -38,9 +41,12 @@ public:
     bool HasRole(const std::string& role) const { return _roles.contains(role); }
     const Json& Role(const std::string& role) const;
     const Json& StartHidden() const { return _startHidden; }
+    // The index of the named sound of the audio manager, or -1.
+    int SoundIndex(const std::string& name) const;
 
 private:
     Json _roles = Json::object();
+    std::map<std::string, int> _soundIndices;
     Json _startHidden = Json::object();
 };
 

@@ -481,7 +481,12 @@ private:
         roots.push_back(std::move(sequencer));
 
         Json audio = Object("AudioManager");
-        AddComponents(audio, _filler.Components("audioManager", {{"bgmInside", _level.musicInside}, {"bgmOutside", _level.musicOutside}}));
+        // The chapter's two tracks; the level file says which sounds of the manager play them.
+        const std::string music = "audio/music/ch" + std::to_string(_level.chapter);
+        AddComponents(audio, _filler.Components("audioManager", {{"bgmInside", _level.musicInside},
+                                                                  {"bgmOutside", _level.musicOutside},
+                                                                  {"musicInside", AssetRef(music + "_inside")},
+                                                                  {"musicOutside", AssetRef(music + "_outside")}}));
         roots.push_back(std::move(audio));
 
         // The camera root stays at the origin; the main camera looks along the view from behind the outside world.
@@ -571,6 +576,7 @@ private:
                                                     {"pivot", Ref("MechanicManager/" + name + "/PivotPoint")},
                                                     {"mesh", Ref("MechanicManager/" + name + "/Mesh")}}));
             Override(tako, "PivotPoint", _filler.Components("takoPivot", {}));
+            Override(tako, "Mesh", _filler.Components("takoMesh", {}));
             Look(tako, "Mesh/BodyPivot/Body", Palette(wld, "Tako"));
             Look(tako, "Shadow", Palette(wld, "Shadow"));
             AddChild(mechanic, std::move(tako));
@@ -589,6 +595,7 @@ private:
         AddComponents(ui, _filler.Components("uiManager", {}));
         Override(ui, "ScreenFader", _filler.Components("screenFader", {}));
         Override(ui, "LevelComplete", _filler.Components("levelComplete", {}));
+        Override(ui, "LevelComplete/DoorSet", _filler.Components("doorSet", {}));
         Override(ui, "PauseMenu", _filler.Components("pauseMenu", {{"tlui", Ref("UIManager/TLUI")}}));
         Override(ui, "PauseMenu/Pause", _filler.Components("pauseButton", {}));
         Override(ui, "PauseMenu/Bgm", _filler.Components("toggleButton", {}));

@@ -180,6 +180,91 @@ std::vector<SoundDef> Effects() {
                  b.Add(n);
              }, -4.0);
          }},
+        {"sfx_footstep", "Tako's step while it walks (twice a walk cycle)", FileKind::Wav, [] {
+             // A soft wet pat: a low thump that drops and a little damp noise. Heard a few times a second, so
+             // well below the other effects.
+             return Effect(0.16, [](Buffer& b) {
+                 Note thump = Tone(0.0, 62, Timbre::Sine, 0.05, 0.025, 0.6);
+                 thump.endFrequency = MidiToHz(53);
+                 thump.attack = 0.004;
+                 thump.release = 0.04;
+                 b.Add(thump);
+                 Noise pat;
+                 pat.length = 0.02;
+                 pat.attack = 0.003;
+                 pat.release = 0.04;
+                 pat.fromHz = 2200;
+                 pat.toHz = 700;
+                 pat.gain = 0.5;
+                 pat.seed = 17;
+                 b.Add(pat);
+             }, -6.0);
+         }},
+        {"sfx_end_button", "Tako presses the end button", FileKind::Wav, [] {
+             // A soft click down, then a bright two-note chime that the button answers with.
+             return Effect(1.0, [](Buffer& b) {
+                 Note press = Tone(0.0, 55, Timbre::Marimba, 0.08, 0.04, 0.6);
+                 press.endFrequency = MidiToHz(50);
+                 b.Add(press);
+                 Noise click;
+                 click.length = 0.015;
+                 click.attack = 0.002;
+                 click.release = 0.03;
+                 click.fromHz = 2500;
+                 click.toHz = 900;
+                 click.gain = 0.4;
+                 click.seed = 19;
+                 b.Add(click);
+                 b.Add(Tone(0.12, 79, Timbre::Celesta, 0.5, 0.25, 0.35));
+                 b.Add(Tone(0.22, 86, Timbre::Celesta, 0.6, 0.3, 0.3));
+             });
+         }},
+        {"sfx_door", "the level-complete door opens at the end of a chapter", FileKind::Wav, [] {
+             // A low wooden slide that swells and settles, with a warm chord opening over it.
+             return Effect(2.4, [](Buffer& b) {
+                 Noise slide;
+                 slide.length = 1.1;
+                 slide.attack = 0.35;
+                 slide.release = 0.6;
+                 slide.fromHz = 250;
+                 slide.toHz = 900;
+                 slide.highPassHz = 60;
+                 slide.gain = 0.5;
+                 slide.seed = 23;
+                 b.Add(slide);
+                 Note rumble = Tone(0.0, 38, Timbre::Bass, 1.0, 0.0, 0.35);
+                 rumble.attack = 0.3;
+                 rumble.release = 0.6;
+                 b.Add(rumble);
+                 for (int midi : {65, 69, 72, 77}) {
+                     Note chord = Tone(0.6, midi, Timbre::Glass, 0.9, 0.0, 0.1);
+                     chord.attack = 0.25;
+                     chord.release = 0.8;
+                     b.Add(chord);
+                 }
+             });
+         }},
+        {"sfx_pipe", "Tako comes up out of the start pipe, or leaves down the end button", FileKind::Wav, [] {
+             // A hollow rising bloop with a breath of air through the pipe.
+             return Effect(0.9, [](Buffer& b) {
+                 Note bloop = Tone(0.0, 52, Timbre::Flute, 0.45, 0.0, 0.5);
+                 bloop.endFrequency = MidiToHz(67);
+                 bloop.attack = 0.04;
+                 bloop.release = 0.3;
+                 bloop.vibratoDepth = 0.02;
+                 bloop.vibratoRate = 11;
+                 b.Add(bloop);
+                 Noise air;
+                 air.length = 0.4;
+                 air.attack = 0.12;
+                 air.release = 0.3;
+                 air.fromHz = 600;
+                 air.toHz = 2200;
+                 air.gain = 0.25;
+                 air.seed = 29;
+                 b.Add(air);
+             });
+         }},
         {"sfx_level_complete", "the level is finished", FileKind::Wav, [] {
              return Effect(2.0, [](Buffer& b) {
                  const std::array<int, 5> notes = {72, 76, 79, 81, 84};

@@ -33,4 +33,8 @@ void RegisterIdleFact();
 // Text's content and font), `expect language CODE` (the language the LocalisationManager loaded).
 void RegisterTextFacts();
 
+// Runner facts of the sound: `expect music-volume inside|outside VOLUME [TOLERANCE]` (the level music's track
+// volumes, as the view's turn cross-fades them), `expect sounds-muted music|effects true|false`.
+void RegisterAudioFacts();
+
 }  // namespace tako

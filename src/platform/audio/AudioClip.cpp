@@ -5,6 +5,8 @@
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
+#include <set>
 #include <vector>
 
 #include "platform/core/Assets.h"
@@ -20,6 +22,18 @@ std::vector<std::uint8_t> ReadHead(std::ifstream& in, std::size_t count) {
     in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(count));
     bytes.resize(static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
     return bytes;
+}
+
+// A sound that cannot be read is reported once per run: every scene that names it would say it again.
+bool FirstFailure(const std::string& path) {
+    static std::mutex guard;
+    static std::set<std::string> reported;
+    const std::lock_guard lock(guard);
+    return reported.insert(path).second;
+}
+
+void ReportOnce(const std::string& path, const std::string& message) {
+    if (FirstFailure(path)) Log::PlatformError(message);
 }
 
 std::string StemOf(const std::string& path) {
@@ -45,11 +59,20 @@ std::unique_ptr<AudioClip> AudioClip::Make(std::string name, double seconds) {
     return std::make_unique<AudioClip>(std::move(name), format);
 }
 
+std::unique_ptr<AudioClip> AudioClip::Unreadable(const std::string& path) {
+    return std::make_unique<AudioClip>(StemOf(path), AudioFormat{}, path);
+}
+
+std::unique_ptr<AudioClip> AudioClip::Missing(const std::string& resourceName) {
+    ReportOnce(resourceName, "AudioClip: no sound \"" + resourceName + "\" (it stays silent)");
+    return Unreadable(resourceName);
+}
+
 std::unique_ptr<AudioClip> AudioClip::LoadFile(const std::string& path) {
     const bool wav = path.ends_with(".wav");
     const bool ogg = path.ends_with(".ogg");
     if (!wav && !ogg) {
-        Log::PlatformError("AudioClip: \"" + path + "\" is neither a .wav nor an .ogg file");
+        ReportOnce(path, "AudioClip: \"" + path + "\" is neither a .wav nor an .ogg file");
         return nullptr;
     }
     std::optional<AudioFormat> format;
@@ -57,13 +80,13 @@ std::unique_ptr<AudioClip> AudioClip::LoadFile(const std::string& path) {
     try {
         const std::filesystem::path file = Resources::ContentPath(path);
         if (!std::filesystem::is_regular_file(file)) {
-            Log::PlatformError("AudioClip: no sound \"" + path + "\"");
+            ReportOnce(path, "AudioClip: no sound \"" + path + "\"");
             return nullptr;
         }
         const std::uint64_t size = std::filesystem::file_size(file);
         std::ifstream in(file, std::ios::binary);
         if (!in) {
-            Log::PlatformError("AudioClip: cannot open \"" + path + "\"");
+            ReportOnce(path, "AudioClip: cannot open \"" + path + "\"");
             return nullptr;
         }
         if (wav) {
@@ -74,11 +97,11 @@ std::unique_ptr<AudioClip> AudioClip::LoadFile(const std::string& path) {
             format = ReadOggVorbis(in, &reason);
         }
     } catch (const std::exception& e) {
-        Log::PlatformError("AudioClip: cannot read \"" + path + "\": " + e.what());
+        ReportOnce(path, "AudioClip: cannot read \"" + path + "\": " + e.what());
         return nullptr;
     }
     if (!format) {
-        Log::PlatformError("AudioClip: \"" + path + "\" is not usable: " + reason);
+        ReportOnce(path, "AudioClip: \"" + path + "\" is not usable: " + reason);
         return nullptr;
     }
     return std::make_unique<AudioClip>(StemOf(path), *format, path);

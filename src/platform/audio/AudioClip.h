@@ -20,18 +20,28 @@ public:
     static std::unique_ptr<AudioClip> Make(std::string name, double seconds);
 
     // Reads the header of the content file at `path` (relative to the content root, with extension, ".wav" or
-    // ".ogg"). Null after one platform error when the file is missing, unreadable or malformed. This is the
-    // loader the asset registry uses for scene references.
+    // ".ogg"). Null when the file is missing, unreadable or malformed, with one platform error the first time
+    // a path fails in the run (every scene naming it would repeat it). This is the loader the asset registry
+    // uses for scene references.
     static std::unique_ptr<AudioClip> LoadFile(const std::string& path);
     // The clip of a resource name without extension ("audio/sfx_button"), loaded once through the asset
     // registry and shared. Null (platform error) when no such resource exists or it cannot be read.
     static AudioClip* Load(std::string_view resourceName);
+
+    // What the asset registry keeps for a sound file that is there but cannot be read (reported by LoadFile):
+    // a clip of no length that no device plays, so that the scenes naming it still load and are silent there.
+    static std::unique_ptr<AudioClip> Unreadable(const std::string& path);
+    // The same for a scene's sound whose file is missing (`resourceName` without extension), with one platform
+    // error for the run.
+    static std::unique_ptr<AudioClip> Missing(const std::string& resourceName);
 
     // Seconds of sound at normal pitch.
     float Length() const { return static_cast<float>(_format.LengthSeconds()); }
     const AudioFormat& Format() const { return _format; }
     // False for clips made in code.
     bool HasFile() const { return !Path().empty(); }
+    // A file a device can decode: false for clips made in code and for Unreadable stand-ins.
+    bool Playable() const { return HasFile() && _format.channels > 0; }
 
 private:
     AudioFormat _format;

@@ -1,5 +1,7 @@
 #include "platform/audio/AudioFormat.h"
 
+#include "platform/audio/VorbisRules.h"
+
 #include <vorbis/vorbisfile.h>
 
 #include <cstdio>
@@ -121,7 +123,12 @@ long TellStream(void* source) {
     return static_cast<long>(in.tellg());
 }
 
-const char* OpenFailure(int code) {
+// More than a day of samples is not a game sound; it is a broken page.
+constexpr double kMostSeconds = 86400.0;
+
+}  // namespace
+
+const char* VorbisOpenFailure(int code) {
     switch (code) {
         case OV_EREAD: return "cannot be read";
         case OV_EVERSION: return "unknown Vorbis version";
@@ -131,10 +138,23 @@ const char* OpenFailure(int code) {
     }
 }
 
-// More than a day of samples is not a game sound; it is a broken page.
-constexpr double kMostSeconds = 86400.0;
-
-}  // namespace
+const char* VorbisLayoutProblem(OggVorbis_File& file, std::uint64_t& frames) {
+    const vorbis_info* first = ov_info(&file, 0);
+    if (first == nullptr) return "not a readable Ogg Vorbis stream";
+    for (long link = 1; link < ov_streams(&file); ++link) {
+        const vorbis_info* info = ov_info(&file, static_cast<int>(link));
+        if (info == nullptr || info->channels != first->channels || info->rate != first->rate) {
+            return "a chain of streams of different formats";
+        }
+    }
+    if (first->channels < 1 || first->channels > kMaxChannels) return "unsupported channel count";
+    if (first->rate < 1 || first->rate > static_cast<long>(kMaxSampleRate)) return "unsupported sample rate";
+    const ogg_int64_t total = ov_pcm_total(&file, -1);
+    if (total < 0) return "no length";
+    if (static_cast<double>(total) > kMostSeconds * static_cast<double>(first->rate)) return "implausible length";
+    frames = static_cast<std::uint64_t>(total);
+    return nullptr;
+}
 
 std::optional<AudioFormat> ReadOggVorbis(std::istream& stream, std::string* error) {
     stream.clear();
@@ -142,30 +162,17 @@ std::optional<AudioFormat> ReadOggVorbis(std::istream& stream, std::string* erro
     OggVorbis_File vf;
     const ov_callbacks callbacks{ReadStream, SeekStream, nullptr, TellStream};
     const int opened = ov_open_callbacks(&stream, &vf, nullptr, 0, callbacks);
-    if (opened != 0) return Fail(error, OpenFailure(opened));
+    if (opened != 0) return Fail(error, VorbisOpenFailure(opened));
     const std::unique_ptr<OggVorbis_File, int (*)(OggVorbis_File*)> closer(&vf, ov_clear);
-
-    const vorbis_info* first = ov_info(&vf, 0);
-    if (first == nullptr) return Fail(error, "not a readable Ogg Vorbis stream");
-    for (long link = 1; link < ov_streams(&vf); ++link) {
-        const vorbis_info* info = ov_info(&vf, static_cast<int>(link));
-        if (info == nullptr || info->channels != first->channels || info->rate != first->rate) {
-            return Fail(error, "a chain of streams of different formats");
-        }
-    }
-    if (first->channels < 1 || first->channels > kMaxChannels) return Fail(error, "unsupported channel count");
-    if (first->rate < 1 || first->rate > static_cast<long>(kMaxSampleRate)) return Fail(error, "unsupported sample rate");
-    const ogg_int64_t frames = ov_pcm_total(&vf, -1);
-    if (frames < 0) return Fail(error, "no length");
-    if (static_cast<double>(frames) > kMostSeconds * static_cast<double>(first->rate)) {
-        return Fail(error, "implausible length");
-    }
+    std::uint64_t frames = 0;
+    if (const char* problem = VorbisLayoutProblem(vf, frames)) return Fail(error, problem);
+    const vorbis_info* info = ov_info(&vf, 0);
 
     AudioFormat format;
     format.kind = AudioFileKind::OggVorbis;
-    format.channels = first->channels;
-    format.sampleRate = static_cast<int>(first->rate);
-    format.frameCount = static_cast<std::uint64_t>(frames);
+    format.channels = info->channels;
+    format.sampleRate = static_cast<int>(info->rate);
+    format.frameCount = frames;
     return format;
 }
 

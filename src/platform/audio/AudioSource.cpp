@@ -29,7 +29,8 @@ void AudioSource::Fields(FieldList<AudioSource>& f) {
         .Property("pitch", &AudioSource::Pitch, &AudioSource::SetPitch)
         .Property("loop", &AudioSource::Loop, &AudioSource::SetLoop)
         .Property("mute", &AudioSource::Mute, &AudioSource::SetMute)
-        .Add("playOnAwake", &AudioSource::_playOnAwake);
+        .Add("playOnAwake", &AudioSource::_playOnAwake)
+        .Enum("group", &AudioSource::_group, {"Effects", "Music"});
 }
 
 void AudioSource::SetClip(AudioClip* clip) {
@@ -90,6 +91,7 @@ VoiceStart AudioSource::MakeStart(const Playback& p, bool oneShot) const {
     start.loop = !oneShot && _loop;
     start.muted = _mute;
     start.oneShot = oneShot;
+    start.group = _group;
     start.startTime = p.time;
     start.source = Path();
     return start;

@@ -36,6 +36,10 @@ public:
     void SetLoop(bool loop);
     bool Mute() const { return _mute; }
     void SetMute(bool mute);
+    // Music or effects: the device may stream music; logs and the runner's trace name the group. A change
+    // applies to the next start.
+    AudioGroup Group() const { return _group; }
+    void SetGroup(AudioGroup group) { _group = group; }
     bool PlayOnAwake() const { return _playOnAwake; }
     void SetPlayOnAwake(bool playOnAwake) { _playOnAwake = playOnAwake; }
 
@@ -92,6 +96,7 @@ private:
     bool _loop = false;
     bool _mute = false;
     bool _playOnAwake = true;
+    AudioGroup _group = AudioGroup::Effects;
 
     Playback _main;  // clip is null when the own clip does not play
     std::vector<Playback> _oneShots;

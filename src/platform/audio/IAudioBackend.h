@@ -11,6 +11,11 @@ class AudioClip;
 using VoiceId = std::uint32_t;
 inline constexpr VoiceId kNoVoice = 0;
 
+// What a source plays, for the device and for logs: music may be streamed, effects are short and decoded whole.
+enum class AudioGroup { Effects, Music };
+
+inline const char* AudioGroupName(AudioGroup group) { return group == AudioGroup::Music ? "music" : "effects"; }
+
 struct VoiceStart {
     const AudioClip* clip = nullptr;
     float volume = 1.0f;     // [0, 1], the source volume times a one-shot's scale
@@ -18,6 +23,7 @@ struct VoiceStart {
     bool loop = false;
     bool muted = false;      // plays silently but keeps going
     bool oneShot = false;
+    AudioGroup group = AudioGroup::Effects;
     float startTime = 0.0f;  // seconds into the clip (non-zero only when voices move to a new backend)
     std::string source;      // the source object's path, for diagnostics and logs
 };

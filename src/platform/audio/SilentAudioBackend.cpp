@@ -15,12 +15,38 @@ const char* AudioEventName(AudioEvent event) {
         case AudioEvent::Destroyed: return "Destroyed";
         case AudioEvent::Mute: return "Mute";
         case AudioEvent::Unmute: return "Unmute";
+        case AudioEvent::Volume: return "Volume";
     }
     return "?";
 }
 
+namespace {
+
+struct Listeners {
+    std::map<int, SilentAudioBackend::Listener> byToken;
+    int next = 1;
+};
+
+Listeners& TheListeners() {
+    static Listeners listeners;
+    return listeners;
+}
+
+}  // namespace
+
+int SilentAudioBackend::AddListener(Listener listener) {
+    Listeners& all = TheListeners();
+    const int token = all.next++;
+    all.byToken.emplace(token, std::move(listener));
+    return token;
+}
+
+void SilentAudioBackend::RemoveListener(int token) { TheListeners().byToken.erase(token); }
+
 void SilentAudioBackend::Record(const Voice& voice, AudioEvent event) {
-    _log.push_back(AudioLogEntry{Time::FrameCount(), voice.source, voice.clip, event});
+    _log.push_back(AudioLogEntry{Time::FrameCount(), voice.source, voice.clip, event, voice.group, voice.volume,
+                                 voice.muted});
+    for (const auto& [token, listener] : TheListeners().byToken) listener(_log.back());
 }
 
 VoiceId SilentAudioBackend::Start(const VoiceStart& start) {
@@ -35,6 +61,7 @@ VoiceId SilentAudioBackend::Start(const VoiceStart& start) {
     v.loop = start.loop;
     v.muted = start.muted;
     v.oneShot = start.oneShot;
+    v.group = start.group;
     v.startFrame = Time::FrameCount();
     const VoiceId id = _next++;
     Record(v, start.oneShot ? AudioEvent::OneShot : AudioEvent::Play);
@@ -52,7 +79,10 @@ void SilentAudioBackend::Stop(VoiceId voice, VoiceEnd reason) {
 }
 
 void SilentAudioBackend::SetVolume(VoiceId voice, float volume) {
-    if (auto it = _voices.find(voice); it != _voices.end()) it->second.volume = volume;
+    auto it = _voices.find(voice);
+    if (it == _voices.end() || it->second.volume == volume) return;
+    it->second.volume = volume;
+    Record(it->second, AudioEvent::Volume);
 }
 
 void SilentAudioBackend::SetMuted(VoiceId voice, bool muted) {

@@ -282,6 +282,7 @@ void FieldReader::ReadAsset(const FieldType& type, const JsonValue& json, void* 
     if (json.is_object() && json.size() == 1 && json.contains("asset") && json["asset"].is_string()) {
         const std::string path = json["asset"].get<std::string>();
         Asset* asset = _resolver != nullptr ? _resolver->AssetAt(path) : AssetByPath(path);
+        if (asset == nullptr) asset = Assets::MissingStandIn(type.TypeName(), path);
         if (asset == nullptr) Fail(pointer + "/asset", "unknown asset \"" + path + "\"");
         if (!type.SetAsset(value, asset))
             Fail(pointer + "/asset", "asset \"" + path + "\" is not of the field's type " + type.TypeName());

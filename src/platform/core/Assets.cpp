@@ -8,6 +8,7 @@ namespace {
 struct Registry {
     std::vector<std::unique_ptr<Asset>> assets;
     std::vector<std::pair<std::string, Assets::Loader>> loaders;
+    std::map<std::string, Assets::Loader, std::less<>> standIns;  // by asset type name
 };
 Registry& TheRegistry() {
     static Registry registry;
@@ -69,6 +70,19 @@ void Assets::SetLoader(std::string suffix, Loader loader) {
     loaders.emplace_back(std::move(suffix), std::move(loader));
 }
 
+void Assets::SetMissingStandIn(std::string typeName, Loader standIn) {
+    TheRegistry().standIns[std::move(typeName)] = std::move(standIn);
+}
+
+Asset* Assets::MissingStandIn(std::string_view typeName, const std::string& path) {
+    if (Asset* found = FindByPath(path)) return found;
+    const auto& standIns = TheRegistry().standIns;
+    const auto it = standIns.find(typeName);
+    if (it == standIns.end()) return nullptr;
+    std::unique_ptr<Asset> standIn = it->second(path);
+    return standIn ? &Add(std::move(standIn)) : nullptr;
+}
+
 std::vector<Asset*> Assets::All() {
     std::vector<Asset*> out;
     for (const auto& a : TheRegistry().assets) {
@@ -81,6 +95,7 @@ void Assets::Clear() {
     Registry& r = TheRegistry();
     r.assets.clear();
     r.loaders.clear();
+    r.standIns.clear();
 }
 
 }  // namespace tako

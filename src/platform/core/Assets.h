@@ -49,9 +49,14 @@ public:
     }
     // `suffix` is matched against the end of the path, usually an extension with its dot: ".controller".
     static void SetLoader(std::string suffix, Loader loader);
+    // What a scene field of the asset type `typeName` gets when the file it names is missing: the stand-in built
+    // for that path (without extension), registered under it. Types without one fail the scene instead.
+    static void SetMissingStandIn(std::string typeName, Loader standIn);
+    // The registered stand-in for `path`, or null when `typeName` has none or it declines.
+    static Asset* MissingStandIn(std::string_view typeName, const std::string& path);
 
     static std::vector<Asset*> All();
-    // Drops every asset and loader (tests).
+    // Drops every asset, loader and stand-in (tests).
     static void Clear();
 };
 

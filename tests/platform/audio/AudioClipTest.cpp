@@ -46,6 +46,7 @@ protected:
         WriteFile(root / "audio/sfx_click.wav", MakeWav(half));
         WriteFile(root / "audio/theme.ogg", MakeOgg(2, 44100, 44100 * 3));
         WriteFile(root / "audio/broken.wav", {'R', 'I', 'F', 'F', 0, 0});
+        WriteFile(root / "audio/sfx_damaged.wav", {'R', 'I', 'F', 'F', 1, 2, 3});
         std::vector<std::uint8_t> garbled = MakeOgg(1, 22050, 5000);
         garbled.resize(300);  // cut inside its headers
         WriteFile(root / "audio/music/garbled.ogg", garbled);
@@ -99,6 +100,42 @@ TEST_F(AudioClipTest, MissingAndMalformedFilesGiveNullWithOnePlatformError) {
         EXPECT_EQ(capture.Count(LogLevel::Error), 1) << c.name;
         EXPECT_TRUE(capture.ContainsFragment(LogLevel::Error, c.fragment)) << c.name;
     }
+}
+
+// A sound file that is missing or cannot be read silences its sound, not the scenes naming it, and is reported
+// once a run.
+TEST_F(AudioClipTest, ScenesNamingAMissingOrDamagedSoundLoadAndAreSilentThere) {
+    RegisterCoreTypes();
+    Engine::Instance().Reset();
+    AudioSystem::Instance().SetBackend(nullptr);
+    const char* scene = R"({"objects": [{"name": "AudioManager", "components": [
+        {"type": "AudioSource", "fields": {"clip": {"asset": "audio/sfx_damaged"}}},
+        {"type": "AudioSource", "fields": {"clip": {"asset": "audio/sfx_gone"}}},
+        {"type": "AudioSource", "fields": {"clip": {"asset": "audio/sfx_click"}}}]}]})";
+    Scenes::SetBuildList({"Noisy", "Again"});
+    for (const char* name : {"Noisy", "Again"}) {
+        Scenes::Register(name, [scene, name] { SceneLoader::Build(scene, std::string("scenes/") + name + ".json"); });
+    }
+    LogCapture capture;
+    ASSERT_TRUE(Engine::Instance().Boot());
+    const std::vector<AudioSource*> sources = SceneObject::Find("AudioManager")->GetComponents<AudioSource>();
+    ASSERT_EQ(sources.size(), 3u);
+    for (int silent : {0, 1}) {
+        SCOPED_TRACE(silent);
+        ASSERT_NE(sources[silent]->Clip(), nullptr);
+        EXPECT_FALSE(sources[silent]->Clip()->Playable());
+        EXPECT_FLOAT_EQ(sources[silent]->Clip()->Length(), 0.0f);
+    }
+    EXPECT_TRUE(sources[2]->IsPlaying()) << "the other sounds play";
+    Scenes::Load("Again");
+    for (int i = 0; i < 4 && Scenes::Active().Name != "Again"; ++i) Engine::Instance().Frame(0.02);
+    ASSERT_EQ(Scenes::Active().Name, "Again");
+    EXPECT_EQ(capture.Count(LogLevel::Error), 2);
+    EXPECT_TRUE(capture.ContainsFragment(LogLevel::Error, "\"audio/sfx_damaged.wav\" is not usable"));
+    EXPECT_TRUE(capture.ContainsFragment(LogLevel::Error, "no sound \"audio/sfx_gone\""));
+    Engine::Instance().Reset();
+    for (const char* name : {"Noisy", "Again"}) Scenes::Unregister(name);
+    Scenes::SetBuildList({});
 }
 
 TEST_F(AudioClipTest, ClipsMadeInCodeHaveTheirLengthAndNoFile) {
