@@ -21,7 +21,8 @@
 #include "platform/core/SceneObject.h"
 #include "platform/math/Quat.h"
 #include "player/Slider.h"
-#include "save/FreshGameRecords.h"
+#include "save/GameRecords.h"
+#include "startup/InitializeGame.h"
 #include "save/PersistentDataManager.h"
 
 namespace tako {
@@ -41,7 +42,8 @@ void BM_LevelAudioFrame(benchmark::State& state) {
     RegisterAudioTypes();
     RegisterSoundTypes();
     Engine::Instance().Reset();
-    Ostrel::SceneManagement::CreateFreshGameRecords(Ostrel::SceneManagement::PersistentDataManager::Instance());
+    Ostrel::SceneManagement::PersistentDataManager::Instance().IsSaveToCloud = false;
+    GameRecords::InitializeLocalRecords(InitializeGame::GetSystemLangugage(), 1);
     AudioSystem::Instance().SetBackend(nullptr);
     const std::unique_ptr<AudioClip> inside = AudioClip::Make("inside", 80.0);
     const std::unique_ptr<AudioClip> outside = AudioClip::Make("outside", 80.0);

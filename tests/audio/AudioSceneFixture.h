@@ -27,7 +27,8 @@
 #include "platform/core/Time.h"
 #include "platform/io/Log.h"
 #include "player/Slider.h"
-#include "save/FreshGameRecords.h"
+#include "save/GameRecords.h"
+#include "startup/InitializeGame.h"
 #include "save/PersistentDataManager.h"
 
 namespace tako::test {
@@ -91,9 +92,9 @@ protected:
 
     // The saved progress of a fresh game, with the two switches.
     static void SaveSwitches(bool bgmOn, bool sfxOn) {
-        auto& store = Ostrel::SceneManagement::PersistentDataManager::Instance();
-        Ostrel::SceneManagement::CreateFreshGameRecords(store);
-        auto& progress = *store.Data().at("PersistentGameData");
+        Ostrel::SceneManagement::PersistentDataManager::Instance().IsSaveToCloud = false;
+        GameRecords::InitializeLocalRecords(InitializeGame::GetSystemLangugage(), 1);
+        auto& progress = *GameRecords::PersistentGameData();
         progress.BooleanDictionary.Set("BgmOn", bgmOn);
         progress.BooleanDictionary.Set("SfxOn", sfxOn);
     }

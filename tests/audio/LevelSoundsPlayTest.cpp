@@ -21,7 +21,8 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/Scenes.h"
 #include "platform/io/Files.h"
-#include "save/FreshGameRecords.h"
+#include "save/GameRecords.h"
+#include "startup/InitializeGame.h"
 #include "save/PersistentDataManager.h"
 #include "tests/support/TempDir.h"
 
@@ -38,9 +39,9 @@ public:
     static inline bool bgmOn = true;
     static inline bool sfxOn = true;
     void Start() override {
-        auto& store = Ostrel::SceneManagement::PersistentDataManager::Instance();
-        Ostrel::SceneManagement::CreateFreshGameRecords(store);
-        auto& progress = *store.Data().at("PersistentGameData");
+        Ostrel::SceneManagement::PersistentDataManager::Instance().IsSaveToCloud = false;
+        GameRecords::InitializeLocalRecords(InitializeGame::GetSystemLangugage(), 1);
+        auto& progress = *GameRecords::PersistentGameData();
         progress.BooleanDictionary.Set("BgmOn", bgmOn);
         progress.BooleanDictionary.Set("SfxOn", sfxOn);
     }
