@@ -94,11 +94,14 @@ void Node::Fields(FieldList<Node>& f) {
 // --- set-up ---
 
 void Node::AwakeInitialize() {
+    StepGraph::Invalidate();
     _nodelink = GetComponent<NodeLink>();
     _isSwiped = false;
     _isSnapped = true;
     _isPlayerOnNode = false;
 }
+
+void Node::Destroyed() { StepGraph::Invalidate(); }
 
 void Node::StartInitialize(GameLevelManager& levelManager) {
     _levelManager = &levelManager;
@@ -380,6 +383,7 @@ std::vector<SceneObject*> Node::FindAdjacentIntersectingWallLink() const {
 }
 
 void Node::AssignSideWallNodeSurface(const std::vector<SceneObject*>& intersectingObjects) {
+    StepGraph::Invalidate();
     if (_nodeSurface == tako::NodeSurface::FRIEND) {
         return;
     }

@@ -13,6 +13,7 @@
 #include "player/ITappable.h"
 #include "player/PlayerSelection.h"
 #include "world/NodeSurface.h"
+#include "world/StepGraph.h"
 
 namespace tako {
 
@@ -37,15 +38,24 @@ public:
 
     // --- properties ---
     NodeEffectorSO* EffectorSO() const { return _effectorSO.Get(); }
-    void SetEffectorSO(NodeEffectorSO* effector) { _effectorSO = effector; }
+    void SetEffectorSO(NodeEffectorSO* effector) {
+        _effectorSO = effector;
+        StepGraph::Invalidate();
+    }
     bool IsEffectorManuallyModified() const { return _isEffectorManuallyModified; }
     void SetIsEffectorManuallyModified(bool modified) { _isEffectorManuallyModified = modified; }
     Cube* ParentCube() const { return _parentCube.Get(); }
-    void SetParentCube(Ref<Cube> cube) { _parentCube = cube; }
+    void SetParentCube(Ref<Cube> cube) {
+        _parentCube = cube;
+        StepGraph::Invalidate();
+    }
     tako::NodePosition NodePosition() const { return _nodePosition; }
     void SetNodePosition(tako::NodePosition position) { _nodePosition = position; }
     tako::NodeSurface NodeSurface() const { return _nodeSurface; }
-    void SetNodeSurface(tako::NodeSurface surface) { _nodeSurface = surface; }
+    void SetNodeSurface(tako::NodeSurface surface) {
+        _nodeSurface = surface;
+        StepGraph::Invalidate();
+    }
     tako::NodeCornerType NodeCornerType() const { return _nodeCornerType; }
     void SetNodeCornerType(tako::NodeCornerType cornerType) { _nodeCornerType = cornerType; }
     Node* Other() const { return _other.Get(); }
@@ -84,6 +94,7 @@ public:
 
     // --- set-up by the cube manager ---
     void AwakeInitialize();
+    void Destroyed() override;
     void StartInitialize(GameLevelManager& levelManager);
 
     // Recomputes IsTappable from the flags, the layer, the teleporters and the selected character.

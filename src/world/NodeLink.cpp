@@ -3,6 +3,7 @@
 #include "platform/core/LayerMask.h"
 #include "platform/physics/Collider.h"
 #include "world/Node.h"
+#include "world/StepGraph.h"
 
 namespace tako {
 
@@ -21,6 +22,7 @@ bool CanLink(NodeSurface s, NodeSurface t) {
 }  // namespace
 
 void NodeLink::AwakeInitialize() {
+    StepGraph::Invalidate();
     _linkedNodes.clear();
     _isTravelled = false;
     _id = Id();
@@ -60,6 +62,7 @@ void NodeLink::RemoveRayHits() {
 }
 
 void NodeLink::LinkNodes() {
+    StepGraph::Invalidate();
     _linkedNodes.clear();
     for (CustomPhysicsRaycast3D& ray : _nodeRays) {
         ray.Cast();
@@ -75,7 +78,10 @@ Node* NodeLink::GetNode() const {
     return node;
 }
 
-void NodeLink::Destroyed() { RemoveRayHits(); }
+void NodeLink::Destroyed() {
+    StepGraph::Invalidate();
+    RemoveRayHits();
+}
 
 void NodeLink::OnRayHit(CustomPhysicsRaycast3D& ray, CustomPhysicsRaycast3DArgs& args) {
     (void)ray;
@@ -98,6 +104,7 @@ void NodeLink::OnRayHit(CustomPhysicsRaycast3D& ray, CustomPhysicsRaycast3DArgs&
             NodeContainer container;
             container.NodeLink = candidate;
             _linkedNodes.push_back(std::move(container));
+            StepGraph::Invalidate();
         }
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -45,6 +46,8 @@ public:
     void Destroyed() override;
 
 private:
+    friend class StepGraph;
+
     void OnRayHit(CustomPhysicsRaycast3D& ray, CustomPhysicsRaycast3DArgs& args);
 
     std::vector<CustomPhysicsRaycast3D> _nodeRays;
@@ -54,6 +57,9 @@ private:
     int _nodeDistanceToSource = 0;
     Ref<NodeLink> _previousOptimalPathNodelink;
     mutable Ref<Node> _node;
+    // This link's slot in the step graph, valid while the graph's epoch is the one remembered.
+    std::uint32_t _graphEpoch = 0;
+    int _graphSlot = -1;
 };
 
 }  // namespace tako

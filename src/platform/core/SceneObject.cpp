@@ -93,7 +93,10 @@ void SceneObject::SetLayer(int layer) {
         Log::PlatformWarning("Layer " + std::to_string(layer) + " is out of range 0..31 (object \"" + _name + "\")");
         return;
     }
-    _layer = layer;
+    if (_layer != layer) {
+        _layer = layer;
+        ++_layerChanges;
+    }
 }
 
 void SceneObject::SetActive(bool active) { W().SetActive(*this, active); }

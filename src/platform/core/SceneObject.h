@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -50,6 +51,8 @@ public:
     int Layer() const { return _layer; }
     // 0..31; other values are refused with a platform warning.
     void SetLayer(int layer);
+    // Counts the layer changes of all objects: unchanged means every object is on the layer it was on.
+    static std::uint64_t LayerChanges() { return _layerChanges; }
 
     bool ActiveSelf() const { return _activeSelf; }
     bool ActiveInHierarchy() const { return _activeInHierarchy; }
@@ -165,6 +168,7 @@ private:
     std::string _name;
     std::string _tag = "Untagged";
     int _layer = 0;
+    static inline std::uint64_t _layerChanges = 0;
     bool _activeSelf = true;
     bool _activeInHierarchy = false;
     bool _destroying = false;

@@ -71,12 +71,31 @@ void PhysicsWorld::Add(Collider& collider) {
     Recompute(index);
 }
 
+void PhysicsWorld::Touch(const Collider& collider) {
+    const int layer = collider.Owner().Layer();
+    if (layer >= 0 && layer < 32) {
+        ++_layerVersions[layer];
+    }
+}
+
+std::uint64_t PhysicsWorld::LayersVersion(int layerMask) {
+    Refresh();
+    std::uint64_t version = SceneObject::LayerChanges() + _removals;
+    for (int layer = 0; layer < 32; ++layer) {
+        if (((static_cast<unsigned>(layerMask) >> layer) & 1u) != 0) {
+            version += _layerVersions[layer];
+        }
+    }
+    return version;
+}
+
 void PhysicsWorld::Remove(Collider& collider) {
     const int index = collider._worldSlot;
     if (index < 0) {
         return;
     }
     Slot& s = _slots[static_cast<std::size_t>(index)];
+    ++_removals;  // the owner may be half destroyed: counts for every layer
     if (s.proxy != AabbTree::kNull) {
         _tree.Remove(s.proxy);
     }
@@ -110,6 +129,7 @@ void PhysicsWorld::Recompute(int index) {
     s.shape = s.collider->ComputeShape(*w.transform);
     s.bounds = s.shape.Bounds();
     s.shapeChanged = false;
+    Touch(*s.collider);
     if (!s.moved) {
         s.moved = true;
         _moved.push_back(index);

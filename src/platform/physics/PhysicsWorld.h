@@ -34,6 +34,12 @@ public:
     // Registered colliders (enabled, on active objects); for tests and benchmarks.
     int ColliderCount() const { return _count; }
 
+    // Changes whenever a collider on one of the mask's layers moves, changes shape, joins or leaves (after
+    // bringing the cached shapes up to date), or when any object changes layer. Unchanged: every query against
+    // those layers answers as before. Lets callers keep results of queries until the world they asked about
+    // changes.
+    std::uint64_t LayersVersion(int layerMask);
+
     // A hit before conversion, with the collider id for ordering.
     struct RawHit {
         float distance;
@@ -92,6 +98,7 @@ private:
     // Called by a collider whose authored shape (or trigger flag) changed.
     void ShapeChanged(const Collider& collider);
     void Recompute(int slot);
+    void Touch(const Collider& collider);
     bool Accepts(const Slot& slot, int layerMask) const;
 
     std::vector<Slot> _slots;
@@ -104,6 +111,8 @@ private:
     std::uint64_t _nextSerial = 1;
     int _count = 0;
     std::uint64_t _scannedWorldVersion = 0;  // Transform::LatestWorldVersion() at the last full scan
+    std::uint64_t _layerVersions[32] = {};   // shape changes and joins, per layer
+    std::uint64_t _removals = 0;
 };
 
 template <class Visit>

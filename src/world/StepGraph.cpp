@@ -1,0 +1,136 @@
+#include "world/StepGraph.h"
+
+#include "platform/core/LayerMask.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "player/Slider.h"
+#include "world/Node.h"
+#include "world/NodeEffectorSO.h"
+#include "world/NodeLink.h"
+#include "world/StepTests.h"
+
+namespace tako {
+
+StepGraph& StepGraph::Instance() {
+    static StepGraph graph;
+    return graph;
+}
+
+void StepGraph::Sync() {
+    const std::uint64_t layers = LayerMask::TableVersion();
+    if (layers != _syncedLayerTable) {
+        Forget();
+        _syncedLayerTable = layers;
+        _obstacleMask = LayerMask::GetMask("Obstacle");
+        _lookMask = LayerMask::GetMask("SliderPlane", "Obstacle", "CameraSliderPlane");
+        _seamMask = LayerMask::GetMask("CameraSliderPlane");
+    }
+    const std::uint64_t physics = PhysicsWorld::Instance().LayersVersion(_lookMask);
+    const Vec3 view = Slider::ViewDirection;
+    if (physics == _syncedPhysics && _modelVersion == _syncedModel && view.x == _syncedView.x &&
+        view.y == _syncedView.y && view.z == _syncedView.z) {
+        return;
+    }
+    Forget();
+    _syncedPhysics = physics;
+    _syncedModel = _modelVersion;
+    _syncedView = view;
+}
+
+void StepGraph::Forget() {
+    _nodes.clear();
+    _links.clear();
+    ++_epoch;
+}
+
+int StepGraph::SlotOf(NodeLink& link) {
+    if (link._graphEpoch == _epoch) {
+        const NodeState& n = _nodes[static_cast<std::size_t>(link._graphSlot)];
+        return n.transform->WorldVersion() == n.transformVersion ? link._graphSlot : -1;
+    }
+    return Add(link);
+}
+
+int StepGraph::Add(NodeLink& link) {
+    const int slot = static_cast<int>(_nodes.size());
+    NodeState& n = _nodes.emplace_back();
+    n.link = &link;
+    n.node = link.GetNode();
+    n.transform = &link.GetTransform();
+    n.transformVersion = n.transform->WorldVersion();
+    n.id = link.ID();
+    const NodeEffectorSO* effector = n.node != nullptr ? n.node->EffectorSO() : nullptr;
+    n.priority = effector != nullptr ? effector->NodePriority() : 0;
+    link._graphEpoch = _epoch;
+    link._graphSlot = slot;
+    return slot;
+}
+
+int StepGraph::FirstLink(int slot) {
+    if (_nodes[static_cast<std::size_t>(slot)].firstLink >= 0) {
+        return _nodes[static_cast<std::size_t>(slot)].firstLink;
+    }
+    const int first = static_cast<int>(_links.size());
+    NodeLink& link = *_nodes[static_cast<std::size_t>(slot)].link;
+    for (const NodeContainer& container : link.LinkedNodes()) {
+        LinkState& l = _links.emplace_back();
+        if (NodeLink* next = container.NodeLink.Get()) {
+            l.target = SlotOf(*next);
+        }
+    }
+    // Targets are added after their links' slot (and Add may have moved _nodes): resolve the surfaces now.
+    for (int i = first; i < static_cast<int>(_links.size()); ++i) {
+        LinkState& l = _links[static_cast<std::size_t>(i)];
+        if (l.target >= 0) {
+            l.surfacesJoin = StepTests::SurfacesJoin(_nodes[static_cast<std::size_t>(slot)].node,
+                                                     _nodes[static_cast<std::size_t>(l.target)].node);
+        }
+    }
+    NodeState& n = _nodes[static_cast<std::size_t>(slot)];
+    n.firstLink = first;
+    n.endLink = static_cast<int>(_links.size());
+    return first;
+}
+
+bool StepGraph::Shown(int slot) {
+    NodeState& n = _nodes[static_cast<std::size_t>(slot)];
+    if (n.shown < 0) {
+        n.shown = StepTests::ShownSide(n.node) ? 1 : 0;
+    }
+    return n.shown != 0;
+}
+
+bool StepGraph::ObstacleAt(int slot) {
+    NodeState& n = _nodes[static_cast<std::size_t>(slot)];
+    if (n.obstacleAt < 0) {
+        n.obstacleAt = StepTests::ObstacleAt(n.transform->Position(), _obstacleMask) ? 1 : 0;
+    }
+    return n.obstacleAt != 0;
+}
+
+bool StepGraph::IsValidStep(int slot, int link) {
+    LinkState& l = _links[static_cast<std::size_t>(link)];
+    if (l.valid < 0) {
+        bool valid = l.target >= 0 && l.surfacesJoin && Shown(l.target) && !ObstacleAt(slot);
+        if (valid) {
+            const Vec3 from = _nodes[static_cast<std::size_t>(slot)].transform->Position();
+            const Vec3 to = _nodes[static_cast<std::size_t>(l.target)].transform->Position();
+            valid = !StepTests::HitAlongStep(from, to, _obstacleMask);
+        }
+        _links[static_cast<std::size_t>(link)].valid = valid ? 1 : 0;
+    }
+    return _links[static_cast<std::size_t>(link)].valid != 0;
+}
+
+bool StepGraph::IsTransit(int slot, int link) {
+    LinkState& l = _links[static_cast<std::size_t>(link)];
+    if (l.transit < 0) {
+        const Vec3 from = _nodes[static_cast<std::size_t>(slot)].transform->Position();
+        const Vec3 to = l.target >= 0 ? _nodes[static_cast<std::size_t>(l.target)].transform->Position() : from;
+        l.transit = StepTests::HitAlongStep(from, to, _seamMask) ? 1 : 0;
+    }
+    return l.transit != 0;
+}
+
+}  // namespace tako
