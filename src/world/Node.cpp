@@ -219,7 +219,9 @@ void Node::TriggerStay(Collider& other) {
     if (camera == nullptr) {
         return;
     }
-    for (SceneObject* object : GetAllValidNodesThroughPosition(*camera, GetTransform().Position())) {
+    static std::vector<SceneObject*> through;
+    GetAllValidNodesThroughPosition(*camera, GetTransform().Position(), through);
+    for (SceneObject* object : through) {
         if (const Node* node = object->GetComponent<Node>()) {
             node->SetMarkerBool("isNodeActive", false);
             node->SetMarkerBool("isNodeVisible", false);
@@ -457,13 +459,20 @@ SceneObject* Node::GetVisibleNodeOfWorld(const Camera& camera, Vec3 position, Pl
 }
 
 std::vector<SceneObject*> Node::GetAllValidNodesThroughPosition(const Camera& camera, Vec3 position) {
-    const Vec3 f = camera.Forward().Normalized();
     std::vector<SceneObject*> objects;
-    for (const RaycastHit& hit : Physics::SphereCastAll(position - f * kThroughLead, kSightRadius, f, kSightLength,
-                                                        LayerMask::GetMask("Node"))) {
+    GetAllValidNodesThroughPosition(camera, position, objects);
+    return objects;
+}
+
+void Node::GetAllValidNodesThroughPosition(const Camera& camera, Vec3 position, std::vector<SceneObject*>& objects) {
+    static std::vector<RaycastHit> hits;  // reused: a resting player asks this every physics step
+    const Vec3 f = camera.Forward().Normalized();
+    Physics::SphereCastAll(position - f * kThroughLead, kSightRadius, f, kSightLength, LayerMask::GetMask("Node"),
+                           hits);
+    objects.clear();
+    for (const RaycastHit& hit : hits) {
         objects.push_back(&hit.collider->Owner());
     }
-    return objects;
 }
 
 }  // namespace tako

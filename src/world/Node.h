@@ -133,6 +133,8 @@ public:
     static SceneObject* GetBackNode(const Camera& camera, Vec3 startPosition, bool isIgnorePlayerNode);
     // Every node on the line of sight up to and including the position, unordered.
     static std::vector<SceneObject*> GetAllValidNodesThroughPosition(const Camera& camera, Vec3 position);
+    // The same into `objects` (cleared first), so that a steady caller need not allocate.
+    static void GetAllValidNodesThroughPosition(const Camera& camera, Vec3 position, std::vector<SceneObject*>& objects);
     // The live node of one world at a point: of that world's nodes on the line of sight, the nearest to the camera
     // outside and the farthest inside; null when the world has none there. Nodes of the other world on the same
     // line (where the worlds meet on screen) never count.

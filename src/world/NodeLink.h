@@ -39,6 +39,10 @@ public:
     void SetNodeDistanceToSource(int distance) { _nodeDistanceToSource = distance; }
     NodeLink* PreviousOptimalPathNodeLink() const { return _previousOptimalPathNodelink.Get(); }
     void SetPreviousOptimalPathNodeLink(NodeLink* previous) { _previousOptimalPathNodelink = previous; }
+    void SetSearchValues(int distance, const Ref<NodeLink>& previous) {
+        _nodeDistanceToSource = distance;
+        _previousOptimalPathNodelink = previous;
+    }
 
     // The Node on the same object (null when it has none); remembered after the first look-up.
     Node* GetNode() const;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -36,72 +37,74 @@ bool ValidStep(SceneObject& current, SceneObject& next, const Node* currentNode,
 // Per-search values over the step graph's slots, kept between searches so that a steady search allocates
 // nothing. A slot belongs to the running search when its stamp is the search's.
 struct SearchArrays {
-    std::uint32_t search = 0;
-    std::vector<std::uint32_t> stamp;
-    std::vector<int> distance;
-    std::vector<int> previous;      // slot, -1 for none
-    std::vector<int> previousLink;  // the link of the step from previous
-    std::vector<int> sequence;  // place in `order`
-    std::vector<int> heapIndex;
-    std::vector<bool> settled;
-    std::vector<int> order;  // the queue's first-in order: the start, then the searched set
-
+    struct Entry {
+        std::uint32_t stamp = 0;
+        int distance = 0;
+        int previous = -1;      // slot, -1 for none
+        int previousLink = -1;  // the link of the step from previous
+        int sequence = 0;       // place in `order`
+        int heapIndex = 0;
+        bool settled = false;
+    };
+    // The queue's order in one number: the priority's bits made to order as unsigned (every float but NaN),
+    // then the place in the first-in order, which breaks ties as the queue does.
     struct HeapEntry {
-        float priority;
-        int sequence;
+        std::uint64_t key;
         int slot;
     };
+    static std::uint64_t Key(float priority, int sequence) {
+        std::uint32_t bits;
+        std::memcpy(&bits, &priority, sizeof bits);
+        bits = (bits & 0x80000000u) != 0 ? ~bits : bits | 0x80000000u;
+        return (static_cast<std::uint64_t>(bits) << 32) | static_cast<std::uint32_t>(sequence);
+    }
+
+    std::uint32_t search = 0;
+    std::vector<Entry> slots;
+    std::vector<int> order;  // the queue's first-in order: the start, then the searched set
     std::vector<HeapEntry> heap;
 
-    void Begin(int slots) {
+    void Begin(int count) {
         if (++search == 0) {  // wrapped: no stamp may look current
-            std::fill(stamp.begin(), stamp.end(), 0u);
+            for (Entry& e : slots) {
+                e.stamp = 0;
+            }
             search = 1;
         }
-        Grow(slots);
+        if (slots.size() < static_cast<std::size_t>(count)) {
+            slots.resize(static_cast<std::size_t>(count));
+        }
         order.clear();
         heap.clear();
     }
-    void Grow(int slots) {
-        const auto n = static_cast<std::size_t>(slots);
-        if (stamp.size() < n) {
-            stamp.resize(n, 0u);
-            distance.resize(n);
-            previous.resize(n);
-            previousLink.resize(n);
-            sequence.resize(n);
-            heapIndex.resize(n);
-            settled.resize(n);
-        }
-    }
+    Entry& operator[](int slot) { return slots[static_cast<std::size_t>(slot)]; }
     bool Has(int slot) const {
-        return static_cast<std::size_t>(slot) < stamp.size() && stamp[static_cast<std::size_t>(slot)] == search;
+        return static_cast<std::size_t>(slot) < slots.size() && slots[static_cast<std::size_t>(slot)].stamp == search;
     }
     void Take(int slot) {
-        Grow(slot + 1);
-        const auto i = static_cast<std::size_t>(slot);
-        stamp[i] = search;
-        distance[i] = kUnreached;
-        previous[i] = -1;
-        previousLink[i] = -1;
-        settled[i] = false;
-        sequence[i] = static_cast<int>(order.size());
+        if (slots.size() <= static_cast<std::size_t>(slot)) {
+            slots.resize(static_cast<std::size_t>(slot) + 1);
+        }
+        Entry& e = slots[static_cast<std::size_t>(slot)];
+        e.stamp = search;
+        e.distance = kUnreached;
+        e.previous = -1;
+        e.previousLink = -1;
+        e.settled = false;
+        e.sequence = static_cast<int>(order.size());
         order.push_back(slot);
     }
 
-    // Least priority first; among equals the first queued (the queue's tie rule, kept across updates).
-    static bool Before(const HeapEntry& a, const HeapEntry& b) {
-        return a.priority < b.priority || (!(b.priority < a.priority) && a.sequence < b.sequence);
-    }
+    // A four-way heap of the queued slots, least key on top.
+    static constexpr std::size_t kWays = 4;
     void Place(std::size_t at, const HeapEntry& e) {
         heap[at] = e;
-        heapIndex[static_cast<std::size_t>(e.slot)] = static_cast<int>(at);
+        slots[static_cast<std::size_t>(e.slot)].heapIndex = static_cast<int>(at);
     }
-    void SiftUp(std::size_t at) {
-        const HeapEntry e = heap[at];
+    void SiftUp(std::size_t at, const HeapEntry e) {
         while (at > 0) {
-            const std::size_t parent = (at - 1) / 2;
-            if (!Before(e, heap[parent])) {
+            const std::size_t parent = (at - 1) / kWays;
+            if (heap[parent].key <= e.key) {
                 break;
             }
             Place(at, heap[parent]);
@@ -111,14 +114,14 @@ struct SearchArrays {
     }
     // Queues the slot or lowers its priority.
     void Push(int slot, float priority, bool queued) {
+        Entry& e = slots[static_cast<std::size_t>(slot)];
+        const HeapEntry entry{Key(priority, e.sequence), slot};
         if (queued) {
-            const auto at = static_cast<std::size_t>(heapIndex[static_cast<std::size_t>(slot)]);
-            heap[at].priority = priority;
-            SiftUp(at);
+            SiftUp(static_cast<std::size_t>(e.heapIndex), entry);
             return;
         }
-        heap.push_back({priority, sequence[static_cast<std::size_t>(slot)], slot});
-        SiftUp(heap.size() - 1);
+        heap.push_back(entry);
+        SiftUp(heap.size() - 1, entry);
     }
     int Pop() {
         const int top = heap.front().slot;
@@ -128,18 +131,22 @@ struct SearchArrays {
         if (count > 0) {
             std::size_t at = 0;
             while (true) {
-                std::size_t child = 2 * at + 1;
-                if (child >= count) {
+                const std::size_t first = kWays * at + 1;
+                if (first >= count) {
                     break;
                 }
-                if (child + 1 < count && Before(heap[child + 1], heap[child])) {
-                    ++child;
+                const std::size_t end = first + kWays < count ? first + kWays : count;
+                std::size_t least = first;
+                for (std::size_t c = first + 1; c < end; ++c) {
+                    if (heap[c].key < heap[least].key) {
+                        least = c;
+                    }
                 }
-                if (!Before(heap[child], last)) {
+                if (last.key <= heap[least].key) {
                     break;
                 }
-                Place(at, heap[child]);
-                at = child;
+                Place(at, heap[least]);
+                at = least;
             }
             Place(at, last);
         }
@@ -152,23 +159,18 @@ SearchArrays& Arrays() {
     return arrays;
 }
 
-// The depth-first search of DFS over the step graph; false when a node moved since the graph's answers were
-// worked out (links is then left longer than it came).
-bool DepthFirst(StepGraph& graph, NodeLink& nodeLink, std::vector<Ref<NodeLink>>& links, bool isIgnoreObstacles) {
+}  // namespace
+
+std::vector<Ref<NodeLink>>& NodeLinkGraph::DFS(NodeLink& nodeLink, std::vector<Ref<NodeLink>>& links,
+                                               bool isIgnoreObstacles) {
+    StepGraph& graph = StepGraph::Instance();
+    graph.Sync();
     SearchArrays& marks = Arrays();
     marks.Begin(graph.Count());
     for (const Ref<NodeLink>& ref : links) {
         if (NodeLink* link = ref.Get()) {
-            const int slot = graph.SlotOf(*link);
-            if (slot < 0) {
-                return false;
-            }
-            marks.Take(slot);
+            marks.Take(graph.SlotOf(*link));
         }
-    }
-    const int first = graph.SlotOf(nodeLink);
-    if (first < 0) {
-        return false;
     }
     const int nodeLayer = LayerMask::NameToLayer("Node");
 
@@ -179,7 +181,7 @@ bool DepthFirst(StepGraph& graph, NodeLink& nodeLink, std::vector<Ref<NodeLink>>
     };
     static std::vector<Frame> stack;
     stack.clear();
-    stack.push_back({first, 0});
+    stack.push_back({graph.SlotOf(nodeLink), 0});
     while (!stack.empty()) {
         Frame& top = stack.back();
         const int u = top.slot;
@@ -195,9 +197,6 @@ bool DepthFirst(StepGraph& graph, NodeLink& nodeLink, std::vector<Ref<NodeLink>>
         }
         const int link = graph.FirstLink(u) + static_cast<int>(index);
         const int v = graph.Target(link);
-        if (v < 0) {
-            return false;  // a live neighbour without a slot: it moved
-        }
         if (marks.Has(v) || n->Owner().Layer() != nodeLayer) {
             continue;
         }
@@ -207,53 +206,6 @@ bool DepthFirst(StepGraph& graph, NodeLink& nodeLink, std::vector<Ref<NodeLink>>
         links.emplace_back(n);
         marks.Take(v);
         stack.push_back({v, 0});
-    }
-    return true;
-}
-
-// Queues the start and the searched set in the queue's order; false when one of them moved since the graph's
-// answers were worked out. goalSlot is -1 when the goal is not queued.
-bool Enqueue(StepGraph& graph, NodeLink& start, const NodeLink& goal, const std::vector<Ref<NodeLink>>& nodelinks,
-             int& goalSlot) {
-    SearchArrays& a = Arrays();
-    a.Begin(graph.Count());
-    const int startSlot = graph.SlotOf(start);
-    if (startSlot < 0) {
-        return false;
-    }
-    a.Take(startSlot);
-    goalSlot = &goal == &start ? startSlot : -1;
-    const int startId = start.ID();
-    for (const Ref<NodeLink>& ref : nodelinks) {
-        NodeLink* link = ref.Get();
-        if (link == nullptr || link->ID() == startId) {
-            continue;
-        }
-        const int slot = graph.SlotOf(*link);
-        if (slot < 0) {
-            return false;
-        }
-        if (a.Has(slot)) {
-            continue;  // a repeated entry would only be a second copy
-        }
-        a.Take(slot);
-        if (link == &goal) {
-            goalSlot = slot;
-        }
-    }
-    return true;
-}
-
-}  // namespace
-
-std::vector<Ref<NodeLink>>& NodeLinkGraph::DFS(NodeLink& nodeLink, std::vector<Ref<NodeLink>>& links,
-                                               bool isIgnoreObstacles) {
-    StepGraph& graph = StepGraph::Instance();
-    const std::size_t given = links.size();
-    graph.Sync();
-    while (!DepthFirst(graph, nodeLink, links, isIgnoreObstacles)) {
-        links.resize(given);
-        graph.Forget();  // fresh answers are taken at the current positions: the second run completes
     }
     return links;
 }
@@ -266,24 +218,39 @@ NodePathStack NodeLinkGraph::Dijkstra(const std::vector<Ref<NodeLink>>& nodelink
     if (start == nullptr || goal == nullptr) {
         return stack;
     }
-    if (!IsTraversableSurface(current, destination)) {
+    if (!StepTests::SurfacesJoin(start->GetNode(), goal->GetNode())) {
         return stack;
     }
 
+    // The start, then every other node of the set in list order (compared by id), each once.
     StepGraph& graph = StepGraph::Instance();
-    SearchArrays& a = Arrays();
-    int goalSlot = -1;
     graph.Sync();
-    while (!Enqueue(graph, *start, *goal, nodelinks, goalSlot)) {
-        graph.Forget();
+    SearchArrays& a = Arrays();
+    a.Begin(graph.Count());
+    const int startSlot = graph.SlotOf(*start);
+    a.Take(startSlot);
+    int goalSlot = goal == start ? startSlot : -1;
+    const int startId = start->ID();
+    for (const Ref<NodeLink>& ref : nodelinks) {
+        NodeLink* link = ref.Get();
+        if (link == nullptr || link->ID() == startId) {
+            continue;
+        }
+        const int slot = graph.SlotOf(*link);
+        if (a.Has(slot)) {
+            continue;  // a repeated entry would only be a second copy
+        }
+        a.Take(slot);
+        if (link == goal) {
+            goalSlot = slot;
+        }
     }
 
     // Only the reached nodes are in the heap: the others would come after every reached one (their priority
     // is the largest int), in queue order, and are settled below without a step. Costs stay far below 2^31,
     // so a reached node never ties with them.
     const int goalId = goal->ID();
-    const int startSlot = a.order.front();
-    a.distance[static_cast<std::size_t>(startSlot)] = 0;
+    a[startSlot].distance = 0;
     a.Push(startSlot, 0.0f, false);
     bool stopped = false;
     while (!a.heap.empty()) {
@@ -292,49 +259,50 @@ NodePathStack NodeLinkGraph::Dijkstra(const std::vector<Ref<NodeLink>>& nodelink
             stopped = true;
             break;
         }
-        const int base = graph.Priority(u) + a.distance[static_cast<std::size_t>(u)];
+        const int base = graph.Priority(u) + a[u].distance;
         const int end = graph.EndLink(u);
         for (int link = graph.FirstLink(u); link < end; ++link) {
             const int v = graph.Target(link);
             // Only queued nodes are open: the others are settled or lie outside the searched set.
-            if (v < 0 || !a.Has(v) || a.settled[static_cast<std::size_t>(v)]) {
+            if (v < 0 || !a.Has(v) || a[v].settled) {
                 continue;
             }
-            const int known = a.distance[static_cast<std::size_t>(v)];
+            const int known = a[v].distance;
             // The step test only adds to the cost: when even a valid step would not improve v, it is not asked.
             if (base >= known) {
                 continue;
             }
             const int cost = base + (graph.IsValidStep(u, link) ? 0 : kInvalidStepCost);
             if (cost < known) {
-                a.distance[static_cast<std::size_t>(v)] = cost;
-                a.previous[static_cast<std::size_t>(v)] = u;
-                a.previousLink[static_cast<std::size_t>(v)] = link;
+                SearchArrays::Entry& e = a[v];
+                e.distance = cost;
+                e.previous = u;
+                e.previousLink = link;
                 a.Push(v, static_cast<float>(cost), known != kUnreached);
             }
         }
-        a.settled[static_cast<std::size_t>(u)] = true;
+        a[u].settled = true;
     }
     if (!stopped) {
         for (const int slot : a.order) {
-            const auto i = static_cast<std::size_t>(slot);
-            if (!a.settled[i] && a.distance[i] == kUnreached) {
+            SearchArrays::Entry& e = a[slot];
+            if (!e.settled && e.distance == kUnreached) {
                 if (graph.Id(slot) == goalId) {
                     break;
                 }
-                a.settled[i] = true;
+                e.settled = true;
             }
         }
     }
 
     // The search values live in the node links.
+    static const Ref<NodeLink> none;
     for (const int slot : a.order) {
-        const auto i = static_cast<std::size_t>(slot);
+        const SearchArrays::Entry& e = a[slot];
         NodeLink& link = graph.Link(slot);
-        link.SetNodeDistanceToSource(a.distance[i]);
-        link.SetPreviousOptimalPathNodeLink(a.previous[i] >= 0 ? &graph.Link(a.previous[i]) : nullptr);
-        if (a.settled[i] || slot != startSlot) {
-            link.SetIsTravelled(a.settled[i]);
+        link.SetSearchValues(e.distance, e.previous >= 0 ? graph.LinkRef(e.previous) : none);
+        if (e.settled || slot != startSlot) {
+            link.SetIsTravelled(e.settled);
         }
     }
 
@@ -345,9 +313,9 @@ NodePathStack NodeLinkGraph::Dijkstra(const std::vector<Ref<NodeLink>>& nodelink
     // Walk back over the predecessors; a failing or view-crossing step throws the whole path away.
     int w = goalSlot;
     stack.emplace(&graph.Link(w).Owner());
-    while (a.previous[static_cast<std::size_t>(w)] >= 0) {
-        const int u = a.previous[static_cast<std::size_t>(w)];
-        const int link = a.previousLink[static_cast<std::size_t>(w)];
+    while (a[w].previous >= 0) {
+        const int u = a[w].previous;
+        const int link = a[w].previousLink;
         if (!graph.IsValidStep(u, link) || graph.IsTransit(u, link)) {
             return {};
         }

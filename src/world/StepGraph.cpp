@@ -28,51 +28,58 @@ void StepGraph::Sync() {
     }
     const std::uint64_t physics = PhysicsWorld::Instance().LayersVersion(_lookMask);
     const Vec3 view = Slider::ViewDirection;
-    if (physics == _syncedPhysics && _modelVersion == _syncedModel && view.x == _syncedView.x &&
-        view.y == _syncedView.y && view.z == _syncedView.z) {
-        return;
+    if (physics != _syncedPhysics || _modelVersion != _syncedModel || view.x != _syncedView.x ||
+        view.y != _syncedView.y || view.z != _syncedView.z) {
+        Forget();
+        _syncedPhysics = physics;
+        _syncedModel = _modelVersion;
+        _syncedView = view;
     }
-    Forget();
-    _syncedPhysics = physics;
-    _syncedModel = _modelVersion;
-    _syncedView = view;
+    // Something moved somewhere: look whether it was one of the nodes.
+    const std::uint64_t transforms = Transform::LatestWorldVersion();
+    if (transforms != _syncedTransforms) {
+        if (!NodesStayed()) {
+            Forget();
+        }
+        _syncedTransforms = transforms;
+    }
+}
+
+bool StepGraph::NodesStayed() const {
+    for (const NodeState& n : _nodes) {
+        if (n.link.Get() == nullptr || n.transform->WorldVersion() != n.transformVersion) {
+            return false;
+        }
+    }
+    return true;
 }
 
 void StepGraph::Forget() {
+    _hot.clear();
     _nodes.clear();
     _links.clear();
     ++_epoch;
 }
 
-int StepGraph::SlotOf(NodeLink& link) {
-    if (link._graphEpoch == _epoch) {
-        const NodeState& n = _nodes[static_cast<std::size_t>(link._graphSlot)];
-        return n.transform->WorldVersion() == n.transformVersion ? link._graphSlot : -1;
-    }
-    return Add(link);
-}
-
 int StepGraph::Add(NodeLink& link) {
     const int slot = static_cast<int>(_nodes.size());
     NodeState& n = _nodes.emplace_back();
+    HotState& h = _hot.emplace_back();
     n.link = &link;
     n.node = link.GetNode();
     n.transform = &link.GetTransform();
     n.transformVersion = n.transform->WorldVersion();
-    n.id = link.ID();
+    h.id = link.ID();
     const NodeEffectorSO* effector = n.node != nullptr ? n.node->EffectorSO() : nullptr;
-    n.priority = effector != nullptr ? effector->NodePriority() : 0;
+    h.priority = effector != nullptr ? effector->NodePriority() : 0;
     link._graphEpoch = _epoch;
     link._graphSlot = slot;
     return slot;
 }
 
-int StepGraph::FirstLink(int slot) {
-    if (_nodes[static_cast<std::size_t>(slot)].firstLink >= 0) {
-        return _nodes[static_cast<std::size_t>(slot)].firstLink;
-    }
+int StepGraph::BuildLinks(int slot) {
     const int first = static_cast<int>(_links.size());
-    NodeLink& link = *_nodes[static_cast<std::size_t>(slot)].link;
+    NodeLink& link = Link(slot);
     for (const NodeContainer& container : link.LinkedNodes()) {
         LinkState& l = _links.emplace_back();
         if (NodeLink* next = container.NodeLink.Get()) {
@@ -87,9 +94,9 @@ int StepGraph::FirstLink(int slot) {
                                                      _nodes[static_cast<std::size_t>(l.target)].node);
         }
     }
-    NodeState& n = _nodes[static_cast<std::size_t>(slot)];
-    n.firstLink = first;
-    n.endLink = static_cast<int>(_links.size());
+    HotState& h = _hot[static_cast<std::size_t>(slot)];
+    h.firstLink = first;
+    h.endLink = static_cast<int>(_links.size());
     return first;
 }
 
@@ -109,18 +116,16 @@ bool StepGraph::ObstacleAt(int slot) {
     return n.obstacleAt != 0;
 }
 
-bool StepGraph::IsValidStep(int slot, int link) {
+bool StepGraph::WorkOutStep(int slot, int link) {
     LinkState& l = _links[static_cast<std::size_t>(link)];
-    if (l.valid < 0) {
-        bool valid = l.target >= 0 && l.surfacesJoin && Shown(l.target) && !ObstacleAt(slot);
-        if (valid) {
-            const Vec3 from = _nodes[static_cast<std::size_t>(slot)].transform->Position();
-            const Vec3 to = _nodes[static_cast<std::size_t>(l.target)].transform->Position();
-            valid = !StepTests::HitAlongStep(from, to, _obstacleMask);
-        }
-        _links[static_cast<std::size_t>(link)].valid = valid ? 1 : 0;
+    bool valid = l.target >= 0 && l.surfacesJoin && Shown(l.target) && !ObstacleAt(slot);
+    if (valid) {
+        const Vec3 from = _nodes[static_cast<std::size_t>(slot)].transform->Position();
+        const Vec3 to = _nodes[static_cast<std::size_t>(l.target)].transform->Position();
+        valid = !StepTests::HitAlongStep(from, to, _obstacleMask);
     }
-    return _links[static_cast<std::size_t>(link)].valid != 0;
+    l.valid = valid ? 1 : 0;
+    return valid;
 }
 
 bool StepGraph::IsTransit(int slot, int link) {

@@ -3,12 +3,13 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/core/Ref.h"
 #include "platform/math/Vec3.h"
+#include "world/NodeLink.h"
 
 namespace tako {
 
 class Node;
-class NodeLink;
 class SceneObject;
 class Transform;
 
@@ -28,43 +29,52 @@ public:
     // Something the step tests read changed in the world model.
     static void Invalidate() { ++_modelVersion; }
 
-    // Forgets the kept answers when the physics world, the view or the world model changed since they were
-    // worked out. Call before working with slots.
+    // Forgets the kept answers when the physics world, the view, a node's position or the world model changed
+    // since they were worked out. Call before working with slots.
     void Sync();
-    // The node link's slot, taken on first use; -1 when the link's node moved since its answers were worked out
-    // (call Forget() and start again).
-    int SlotOf(NodeLink& link);
+    // The node link's slot, taken on first use.
+    int SlotOf(NodeLink& link) { return link._graphEpoch == _epoch ? link._graphSlot : Add(link); }
     void Forget();
 
-    int Count() const { return static_cast<int>(_nodes.size()); }
-    NodeLink& Link(int slot) const { return *_nodes[static_cast<std::size_t>(slot)].link; }
-    int Id(int slot) const { return _nodes[static_cast<std::size_t>(slot)].id; }
-    int Priority(int slot) const { return _nodes[static_cast<std::size_t>(slot)].priority; }
+    int Count() const { return static_cast<int>(_hot.size()); }
+    NodeLink& Link(int slot) const { return *_nodes[static_cast<std::size_t>(slot)].link.Get(); }
+    const Ref<NodeLink>& LinkRef(int slot) const { return _nodes[static_cast<std::size_t>(slot)].link; }
+    int Id(int slot) const { return _hot[static_cast<std::size_t>(slot)].id; }
+    int Priority(int slot) const { return _hot[static_cast<std::size_t>(slot)].priority; }
     // The first of the node's links in the link array and one past the last, in the order of its LinkedNodes().
     // Worked out on first use.
-    int FirstLink(int slot);
-    int EndLink(int slot) const { return _nodes[static_cast<std::size_t>(slot)].endLink; }
+    int FirstLink(int slot) {
+        const int first = _hot[static_cast<std::size_t>(slot)].firstLink;
+        return first >= 0 ? first : BuildLinks(slot);
+    }
+    int EndLink(int slot) const { return _hot[static_cast<std::size_t>(slot)].endLink; }
     // The slot a link leads to; -1 for a neighbour that is gone.
     int Target(int link) const { return _links[static_cast<std::size_t>(link)].target; }
     // The step test of the link from `slot`: the surfaces join, the neighbour is on the shown side and no
     // obstacle is on the step.
-    bool IsValidStep(int slot, int link);
+    bool IsValidStep(int slot, int link) {
+        const std::int8_t valid = _links[static_cast<std::size_t>(link)].valid;
+        return valid >= 0 ? valid != 0 : WorkOutStep(slot, link);
+    }
     // The step crosses the seam between the views.
     bool IsTransit(int slot, int link);
 
 private:
     StepGraph() = default;
 
-    struct NodeState {
-        NodeLink* link = nullptr;
-        const Node* node = nullptr;
-        const Transform* transform = nullptr;
-        std::uint64_t transformVersion = 0;
+    // What the searches read of every node, kept dense.
+    struct HotState {
         int id = 0;
         int priority = 0;
         int firstLink = -1;  // -1 until the links are built
         int endLink = -1;
-        std::int8_t shown = -1;         // -1 unknown, 0 false, 1 true
+    };
+    struct NodeState {
+        Ref<NodeLink> link;
+        const Node* node = nullptr;
+        const Transform* transform = nullptr;
+        std::uint64_t transformVersion = 0;
+        std::int8_t shown = -1;  // -1 unknown, 0 false, 1 true
         std::int8_t obstacleAt = -1;
     };
     struct LinkState {
@@ -75,11 +85,16 @@ private:
     };
 
     int Add(NodeLink& link);
+    int BuildLinks(int slot);
+    bool WorkOutStep(int slot, int link);
+    // True when every kept node is alive and where its answers were worked out.
+    bool NodesStayed() const;
     bool Shown(int slot);
     bool ObstacleAt(int slot);
 
     static inline std::uint64_t _modelVersion = 1;
 
+    std::vector<HotState> _hot;
     std::vector<NodeState> _nodes;
     std::vector<LinkState> _links;
     std::uint32_t _epoch = 1;  // slots a node link remembers are valid for this epoch only
@@ -87,6 +102,7 @@ private:
     std::uint64_t _syncedPhysics = 0;
     Vec3 _syncedView{};
     std::uint64_t _syncedLayerTable = 0;
+    std::uint64_t _syncedTransforms = 0;  // Transform::LatestWorldVersion() when the nodes were last seen in place
     int _lookMask = 0;  // every layer a step test looks at
     int _obstacleMask = 0;
     int _seamMask = 0;

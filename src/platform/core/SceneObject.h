@@ -155,6 +155,10 @@ public:
     bool VisitSubtree(bool includeInactive, const std::function<bool(const SceneObject&)>& visit) const;
     // Every live object of the loaded scenes, then of the survivors, in hierarchy order.
     static void VisitAll(bool includeInactive, const std::function<bool(SceneObject&)>& visit);
+    // In a loaded scene or among the survivors (not a template): VisitAll can come to it.
+    bool IsInScene() const;
+    // True when VisitAll comes to a before b. Objects outside every scene (templates) come after all others.
+    static bool VisitedBefore(const SceneObject& a, const SceneObject& b);
 
 private:
     friend class Transform;
