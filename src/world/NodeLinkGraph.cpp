@@ -38,13 +38,12 @@ bool ValidStep(SceneObject& current, SceneObject& next, const Node* currentNode,
 // nothing. A slot belongs to the running search when its stamp is the search's.
 struct SearchArrays {
     struct Entry {
-        std::uint32_t stamp = 0;
+        std::uint32_t stamp = 0;  // Open() while queued, Open() + 1 once settled
         int distance = 0;
         int previous = -1;      // slot, -1 for none
         int previousLink = -1;  // the link of the step from previous
         int sequence = 0;       // place in `order`
         int heapIndex = 0;
-        bool settled = false;
     };
     // The queue's order in one number: the priority's bits made to order as unsigned (every float but NaN),
     // then the place in the first-in order, which breaks ties as the queue does.
@@ -64,8 +63,9 @@ struct SearchArrays {
     std::vector<int> order;  // the queue's first-in order: the start, then the searched set
     std::vector<HeapEntry> heap;
 
+    std::uint32_t Open() const { return 2 * search; }
     void Begin(int count) {
-        if (++search == 0) {  // wrapped: no stamp may look current
+        if (++search >= 0x7fffffffu) {  // wrapped: no stamp may look current
             for (Entry& e : slots) {
                 e.stamp = 0;
             }
@@ -75,59 +75,54 @@ struct SearchArrays {
             slots.resize(static_cast<std::size_t>(count));
         }
         order.clear();
-        heap.clear();
     }
     Entry& operator[](int slot) { return slots[static_cast<std::size_t>(slot)]; }
     bool Has(int slot) const {
-        return static_cast<std::size_t>(slot) < slots.size() && slots[static_cast<std::size_t>(slot)].stamp == search;
+        return static_cast<std::size_t>(slot) < slots.size() &&
+               (slots[static_cast<std::size_t>(slot)].stamp | 1u) == Open() + 1;
     }
     void Take(int slot) {
         if (slots.size() <= static_cast<std::size_t>(slot)) {
             slots.resize(static_cast<std::size_t>(slot) + 1);
         }
         Entry& e = slots[static_cast<std::size_t>(slot)];
-        e.stamp = search;
+        e.stamp = Open();
         e.distance = kUnreached;
         e.previous = -1;
         e.previousLink = -1;
-        e.settled = false;
         e.sequence = static_cast<int>(order.size());
         order.push_back(slot);
     }
+};
 
-    // A four-way heap of the queued slots, least key on top.
-    static constexpr std::size_t kWays = 4;
-    void Place(std::size_t at, const HeapEntry& e) {
-        heap[at] = e;
-        slots[static_cast<std::size_t>(e.slot)].heapIndex = static_cast<int>(at);
-    }
-    void SiftUp(std::size_t at, const HeapEntry e) {
-        while (at > 0) {
-            const std::size_t parent = (at - 1) / kWays;
-            if (heap[parent].key <= e.key) {
-                break;
-            }
-            Place(at, heap[parent]);
-            at = parent;
+// A four-way heap of the queued slots, least key on top, over the search's arrays as they stand (nothing is
+// taken or resized while it runs; every slot is pushed at most once).
+class Frontier {
+public:
+    explicit Frontier(SearchArrays& a) : _slots(a.slots.data()), _count(a.slots.size()), _open(a.Open()) {
+        if (a.heap.size() < a.order.size()) {
+            a.heap.resize(a.order.size());
         }
-        Place(at, e);
+        _heap = a.heap.data();
     }
+    bool Empty() const { return _size == 0; }
+    // Queued and not settled.
+    bool IsOpen(int slot) const {
+        return static_cast<std::size_t>(slot) < _count && _slots[static_cast<std::size_t>(slot)].stamp == _open;
+    }
+    SearchArrays::Entry& operator[](int slot) const { return _slots[static_cast<std::size_t>(slot)]; }
+    void Settle(int slot) const { _slots[static_cast<std::size_t>(slot)].stamp = _open + 1; }
+
     // Queues the slot or lowers its priority.
     void Push(int slot, float priority, bool queued) {
-        Entry& e = slots[static_cast<std::size_t>(slot)];
-        const HeapEntry entry{Key(priority, e.sequence), slot};
-        if (queued) {
-            SiftUp(static_cast<std::size_t>(e.heapIndex), entry);
-            return;
-        }
-        heap.push_back(entry);
-        SiftUp(heap.size() - 1, entry);
+        SearchArrays::Entry& e = _slots[static_cast<std::size_t>(slot)];
+        const SearchArrays::HeapEntry entry{SearchArrays::Key(priority, e.sequence), slot};
+        SiftUp(queued ? static_cast<std::size_t>(e.heapIndex) : _size++, entry);
     }
     int Pop() {
-        const int top = heap.front().slot;
-        const HeapEntry last = heap.back();
-        heap.pop_back();
-        const std::size_t count = heap.size();
+        const int top = _heap[0].slot;
+        const SearchArrays::HeapEntry last = _heap[--_size];
+        const std::size_t count = _size;
         if (count > 0) {
             std::size_t at = 0;
             while (true) {
@@ -138,20 +133,45 @@ struct SearchArrays {
                 const std::size_t end = first + kWays < count ? first + kWays : count;
                 std::size_t least = first;
                 for (std::size_t c = first + 1; c < end; ++c) {
-                    if (heap[c].key < heap[least].key) {
+                    if (_heap[c].key < _heap[least].key) {
                         least = c;
                     }
                 }
-                if (last.key <= heap[least].key) {
+                if (last.key <= _heap[least].key) {
                     break;
                 }
-                Place(at, heap[least]);
+                Place(at, _heap[least]);
                 at = least;
             }
             Place(at, last);
         }
         return top;
     }
+
+private:
+    static constexpr std::size_t kWays = 4;
+
+    void Place(std::size_t at, const SearchArrays::HeapEntry& e) {
+        _heap[at] = e;
+        _slots[static_cast<std::size_t>(e.slot)].heapIndex = static_cast<int>(at);
+    }
+    void SiftUp(std::size_t at, const SearchArrays::HeapEntry e) {
+        while (at > 0) {
+            const std::size_t parent = (at - 1) / kWays;
+            if (_heap[parent].key <= e.key) {
+                break;
+            }
+            Place(at, _heap[parent]);
+            at = parent;
+        }
+        Place(at, e);
+    }
+
+    SearchArrays::Entry* _slots;
+    std::size_t _count;
+    std::uint32_t _open;
+    SearchArrays::HeapEntry* _heap = nullptr;
+    std::size_t _size = 0;
 };
 
 SearchArrays& Arrays() {
@@ -250,47 +270,49 @@ NodePathStack NodeLinkGraph::Dijkstra(const std::vector<Ref<NodeLink>>& nodelink
     // is the largest int), in queue order, and are settled below without a step. Costs stay far below 2^31,
     // so a reached node never ties with them.
     const int goalId = goal->ID();
-    a[startSlot].distance = 0;
-    a.Push(startSlot, 0.0f, false);
+    Frontier frontier(a);
+    frontier[startSlot].distance = 0;
+    frontier.Push(startSlot, 0.0f, false);
     bool stopped = false;
-    while (!a.heap.empty()) {
-        const int u = a.Pop();
+    while (!frontier.Empty()) {
+        const int u = frontier.Pop();
         if (graph.Id(u) == goalId) {
             stopped = true;
             break;
         }
-        const int base = graph.Priority(u) + a[u].distance;
+        const int base = graph.Priority(u) + frontier[u].distance;
         const int end = graph.EndLink(u);
         for (int link = graph.FirstLink(u); link < end; ++link) {
             const int v = graph.Target(link);
             // Only queued nodes are open: the others are settled or lie outside the searched set.
-            if (v < 0 || !a.Has(v) || a[v].settled) {
+            if (!frontier.IsOpen(v)) {
                 continue;
             }
-            const int known = a[v].distance;
+            SearchArrays::Entry& e = frontier[v];
+            const int known = e.distance;
             // The step test only adds to the cost: when even a valid step would not improve v, it is not asked.
             if (base >= known) {
                 continue;
             }
             const int cost = base + (graph.IsValidStep(u, link) ? 0 : kInvalidStepCost);
             if (cost < known) {
-                SearchArrays::Entry& e = a[v];
                 e.distance = cost;
                 e.previous = u;
                 e.previousLink = link;
-                a.Push(v, static_cast<float>(cost), known != kUnreached);
+                frontier.Push(v, static_cast<float>(cost), known != kUnreached);
             }
         }
-        a[u].settled = true;
+        frontier.Settle(u);
     }
+    const std::uint32_t settled = a.Open() + 1;
     if (!stopped) {
         for (const int slot : a.order) {
             SearchArrays::Entry& e = a[slot];
-            if (!e.settled && e.distance == kUnreached) {
+            if (e.stamp != settled && e.distance == kUnreached) {
                 if (graph.Id(slot) == goalId) {
                     break;
                 }
-                e.settled = true;
+                e.stamp = settled;
             }
         }
     }
@@ -301,8 +323,8 @@ NodePathStack NodeLinkGraph::Dijkstra(const std::vector<Ref<NodeLink>>& nodelink
         const SearchArrays::Entry& e = a[slot];
         NodeLink& link = graph.Link(slot);
         link.SetSearchValues(e.distance, e.previous >= 0 ? graph.LinkRef(e.previous) : none);
-        if (e.settled || slot != startSlot) {
-            link.SetIsTravelled(e.settled);
+        if (e.stamp == settled || slot != startSlot) {
+            link.SetIsTravelled(e.stamp == settled);
         }
     }
 
