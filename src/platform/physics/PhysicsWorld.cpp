@@ -95,6 +95,7 @@ void PhysicsWorld::Remove(Collider& collider) {
         return;
     }
     Slot& s = _slots[static_cast<std::size_t>(index)];
+    _left.push_back({index, s.serial});
     ++_removals;  // the owner may be half destroyed: counts for every layer
     if (s.proxy != AabbTree::kNull) {
         _tree.Remove(s.proxy);
@@ -278,6 +279,7 @@ void PhysicsWorld::ClearMoved() {
         _slots[static_cast<std::size_t>(index)].moved = false;
     }
     _moved.clear();
+    _left.clear();
 }
 
 bool PhysicsWorld::Overlaps(const Handle& a, const Handle& b) const {

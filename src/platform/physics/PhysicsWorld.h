@@ -64,6 +64,13 @@ public:
     template <class Visit>
     void ForEachMoved(Visit&& visit) const;
     bool Moved(const Handle& handle) const { return _slots[static_cast<std::size_t>(handle.slot)].moved; }
+    // visit(handle) for every registration that left the world since the last ClearMoved().
+    template <class Visit>
+    void ForEachLeft(Visit&& visit) const {
+        for (const Handle& h : _left) {
+            visit(h);
+        }
+    }
     void ClearMoved();
     // visit(handle) for every registration whose bounds overlap those of `handle`.
     template <class Visit>
@@ -106,6 +113,7 @@ private:
     std::vector<Watch> _watch;
     std::vector<int> _changed;  // slots whose collider reported a shape change
     std::vector<int> _moved;    // slots with `moved` set
+    std::vector<Handle> _left;  // registrations removed since the last ClearMoved()
     AabbTree _tree;
     std::vector<RawHit> _scratch;  // reused by the multi-hit queries (they call no game code)
     std::uint64_t _nextSerial = 1;
