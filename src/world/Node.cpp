@@ -9,6 +9,7 @@
 #include "platform/core/LayerMask.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/Camera.h"
 #include "player/MechanicManager.h"
@@ -117,15 +118,35 @@ void Node::Update() {
 }
 
 bool Node::IsTeleporterActive() const {
-    for (Collider* collider :
-         Physics::OverlapSphere(GetTransform().Position(), kTeleportRadius, LayerMask::GetMask("Friend"))) {
-        SceneObject& object = collider->Owner();
-        if (object.CompareTag("TeleportTrigger")) {
-            const TeleportFriend* teleport = object.GetComponentInParent<TeleportFriend>(true);
-            return teleport != nullptr && teleport->IsActivateTeleporter();
+    // Which teleporter decides is looked up again only when a collider on layer "Friend" moved, came or went,
+    // an object changed layer or tag, or the node moved; its switch is read every time.
+    static std::uint64_t layerTable = 0;
+    static int friendMask = 0;
+    if (layerTable != LayerMask::TableVersion()) {
+        layerTable = LayerMask::TableVersion();
+        friendMask = LayerMask::GetMask("Friend");
+    }
+    const std::uint64_t world = PhysicsWorld::Instance().LayersVersion(friendMask) + SceneObject::TagChanges() +
+                                LayerMask::TableVersion();
+    const std::uint64_t pose = GetTransform().WorldVersion();
+    if (world != _teleportWorld || pose != _teleportPose) {
+        _teleportWorld = world;
+        _teleportPose = pose;
+        _teleportTriggerFound = false;
+        _teleporter = nullptr;
+        static std::vector<Collider*> found;  // reused: every node asks every frame
+        Physics::OverlapSphere(GetTransform().Position(), kTeleportRadius, friendMask, found);
+        for (Collider* collider : found) {
+            SceneObject& object = collider->Owner();
+            if (object.CompareTag("TeleportTrigger")) {
+                _teleportTriggerFound = true;
+                _teleporter = object.GetComponentInParent<TeleportFriend>(true);
+                break;
+            }
         }
     }
-    return false;
+    const TeleportFriend* teleport = _teleporter.Get();
+    return _teleportTriggerFound && teleport != nullptr && teleport->IsActivateTeleporter();
 }
 
 bool Node::IsMostVisibleNode() const { return IsInNodeLayer(); }

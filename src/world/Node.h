@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/Asset.h"
@@ -26,6 +27,7 @@ class NodeEffectorSO;
 class NodeLink;
 class PlayerInput;
 class SoundEventDirect;
+class TeleportFriend;
 
 // A walkable point on a cube face: its surface, its effector, its tap state and its marker's display. Lives on
 // a scene object on layer "Node" (or "InactiveNode" while covered) with a NodeLink, a trigger sphere, link-ray
@@ -166,6 +168,11 @@ private:
     bool _isSnapped = true;
     bool _isPlayerOnNode = false;
     bool _isActivated = false;
+    // The teleporter test's last look-up and what it was made at (see IsTeleporterActive).
+    mutable std::uint64_t _teleportWorld = 0;
+    mutable std::uint64_t _teleportPose = 0;
+    mutable bool _teleportTriggerFound = false;
+    mutable Ref<TeleportFriend> _teleporter;
     Ref<GameLevelManager> _levelManager;
 };
 

@@ -46,7 +46,14 @@ public:
     const std::string& Name() const { return _name; }
     void SetName(std::string name) { _name = std::move(name); }
     const std::string& Tag() const { return _tag; }
-    void SetTag(std::string tag) { _tag = std::move(tag); }
+    void SetTag(std::string tag) {
+        if (tag != _tag) {
+            _tag = std::move(tag);
+            ++_tagChanges;
+        }
+    }
+    // Counts the tag changes of all objects: unchanged means every object has the tag it had.
+    static std::uint64_t TagChanges() { return _tagChanges; }
     bool CompareTag(std::string_view tag) const { return _tag == tag; }
     int Layer() const { return _layer; }
     // 0..31; other values are refused with a platform warning.
@@ -173,6 +180,7 @@ private:
     std::string _tag = "Untagged";
     int _layer = 0;
     static inline std::uint64_t _layerChanges = 0;
+    static inline std::uint64_t _tagChanges = 0;
     bool _activeSelf = true;
     bool _activeInHierarchy = false;
     bool _destroying = false;

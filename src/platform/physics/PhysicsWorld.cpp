@@ -1,6 +1,7 @@
 #include "platform/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "platform/core/SceneObject.h"
@@ -81,10 +82,8 @@ void PhysicsWorld::Touch(const Collider& collider) {
 std::uint64_t PhysicsWorld::LayersVersion(int layerMask) {
     Refresh();
     std::uint64_t version = SceneObject::LayerChanges() + _removals;
-    for (int layer = 0; layer < 32; ++layer) {
-        if (((static_cast<unsigned>(layerMask) >> layer) & 1u) != 0) {
-            version += _layerVersions[layer];
-        }
+    for (unsigned bits = static_cast<unsigned>(layerMask); bits != 0; bits &= bits - 1) {
+        version += _layerVersions[std::countr_zero(bits)];
     }
     return version;
 }
