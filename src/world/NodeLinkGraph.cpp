@@ -43,14 +43,9 @@ struct SearchArrays {
         int previous = -1;      // slot, -1 for none
         int previousLink = -1;  // the link of the step from previous
         int sequence = 0;       // place in `order`
-        int heapIndex = 0;
     };
     // The queue's order in one number: the priority's bits made to order as unsigned (every float but NaN),
     // then the place in the first-in order, which breaks ties as the queue does.
-    struct HeapEntry {
-        std::uint64_t key;
-        int slot;
-    };
     static std::uint64_t Key(float priority, int sequence) {
         std::uint32_t bits;
         std::memcpy(&bits, &priority, sizeof bits);
@@ -61,7 +56,8 @@ struct SearchArrays {
     std::uint32_t search = 0;
     std::vector<Entry> slots;
     std::vector<int> order;  // the queue's first-in order: the start, then the searched set
-    std::vector<HeapEntry> heap;
+    std::vector<std::uint64_t> heap;
+    std::vector<int> heapIndex;
 
     std::uint32_t Open() const { return 2 * search; }
     void Begin(int count) {
@@ -95,15 +91,19 @@ struct SearchArrays {
     }
 };
 
-// A four-way heap of the queued slots, least key on top, over the search's arrays as they stand (nothing is
-// taken or resized while it runs; every slot is pushed at most once).
+// A four-way heap of the queued slots' keys, least on top, over the search's arrays as they stand (nothing is
+// taken or resized while it runs; every slot is pushed at most once). A key's low half is the slot's place in
+// the queue order, which names the slot.
 class Frontier {
 public:
-    explicit Frontier(SearchArrays& a) : _slots(a.slots.data()), _count(a.slots.size()), _open(a.Open()) {
+    explicit Frontier(SearchArrays& a)
+        : _slots(a.slots.data()), _count(a.slots.size()), _order(a.order.data()), _open(a.Open()) {
         if (a.heap.size() < a.order.size()) {
             a.heap.resize(a.order.size());
+            a.heapIndex.resize(a.order.size());
         }
         _heap = a.heap.data();
+        _heapIndex = a.heapIndex.data();
     }
     bool Empty() const { return _size == 0; }
     // Queued and not settled.
@@ -115,13 +115,12 @@ public:
 
     // Queues the slot or lowers its priority.
     void Push(int slot, float priority, bool queued) {
-        SearchArrays::Entry& e = _slots[static_cast<std::size_t>(slot)];
-        const SearchArrays::HeapEntry entry{SearchArrays::Key(priority, e.sequence), slot};
-        SiftUp(queued ? static_cast<std::size_t>(e.heapIndex) : _size++, entry);
+        const int sequence = _slots[static_cast<std::size_t>(slot)].sequence;
+        SiftUp(queued ? static_cast<std::size_t>(_heapIndex[sequence]) : _size++, SearchArrays::Key(priority, sequence));
     }
     int Pop() {
-        const int top = _heap[0].slot;
-        const SearchArrays::HeapEntry last = _heap[--_size];
+        const int top = _order[static_cast<std::uint32_t>(_heap[0])];
+        const std::uint64_t last = _heap[--_size];
         const std::size_t count = _size;
         if (count > 0) {
             std::size_t at = 0;
@@ -133,11 +132,11 @@ public:
                 const std::size_t end = first + kWays < count ? first + kWays : count;
                 std::size_t least = first;
                 for (std::size_t c = first + 1; c < end; ++c) {
-                    if (_heap[c].key < _heap[least].key) {
+                    if (_heap[c] < _heap[least]) {
                         least = c;
                     }
                 }
-                if (last.key <= _heap[least].key) {
+                if (last <= _heap[least]) {
                     break;
                 }
                 Place(at, _heap[least]);
@@ -151,26 +150,28 @@ public:
 private:
     static constexpr std::size_t kWays = 4;
 
-    void Place(std::size_t at, const SearchArrays::HeapEntry& e) {
-        _heap[at] = e;
-        _slots[static_cast<std::size_t>(e.slot)].heapIndex = static_cast<int>(at);
+    void Place(std::size_t at, std::uint64_t key) {
+        _heap[at] = key;
+        _heapIndex[static_cast<std::uint32_t>(key)] = static_cast<int>(at);
     }
-    void SiftUp(std::size_t at, const SearchArrays::HeapEntry e) {
+    void SiftUp(std::size_t at, std::uint64_t key) {
         while (at > 0) {
             const std::size_t parent = (at - 1) / kWays;
-            if (_heap[parent].key <= e.key) {
+            if (_heap[parent] <= key) {
                 break;
             }
             Place(at, _heap[parent]);
             at = parent;
         }
-        Place(at, e);
+        Place(at, key);
     }
 
     SearchArrays::Entry* _slots;
     std::size_t _count;
+    const int* _order;
     std::uint32_t _open;
-    SearchArrays::HeapEntry* _heap = nullptr;
+    std::uint64_t* _heap = nullptr;
+    int* _heapIndex = nullptr;  // by place in the queue order
     std::size_t _size = 0;
 };
 
