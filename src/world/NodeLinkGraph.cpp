@@ -60,7 +60,7 @@ struct SearchArrays {
     std::vector<int> heapIndex;
 
     std::uint32_t Open() const { return 2 * search; }
-    void Begin(int count) {
+    void Begin(int count, bool keepOrder = false) {
         if (++search >= 0x7fffffffu) {  // wrapped: no stamp may look current
             for (Entry& e : slots) {
                 e.stamp = 0;
@@ -70,12 +70,24 @@ struct SearchArrays {
         if (slots.size() < static_cast<std::size_t>(count)) {
             slots.resize(static_cast<std::size_t>(count));
         }
-        order.clear();
+        if (!keepOrder) {
+            order.clear();
+        }
     }
     Entry& operator[](int slot) { return slots[static_cast<std::size_t>(slot)]; }
     bool Has(int slot) const {
         return static_cast<std::size_t>(slot) < slots.size() &&
                (slots[static_cast<std::size_t>(slot)].stamp | 1u) == Open() + 1;
+    }
+    // The queue of the last search again: the same slots in the same order, values cleared.
+    void Retake() {
+        for (const int slot : order) {
+            Entry& e = slots[static_cast<std::size_t>(slot)];
+            e.stamp = Open();
+            e.distance = kUnreached;
+            e.previous = -1;
+            e.previousLink = -1;
+        }
     }
     void Take(int slot) {
         if (slots.size() <= static_cast<std::size_t>(slot)) {
@@ -175,10 +187,36 @@ private:
     std::size_t _size = 0;
 };
 
-SearchArrays& Arrays() {
+// One for the reachable sets, one for the paths: a path search can reuse its queue order while the reachable
+// searches in between leave it alone.
+SearchArrays& DepthFirstArrays() {
     static SearchArrays arrays;
     return arrays;
 }
+SearchArrays& PathArrays() {
+    static SearchArrays arrays;
+    return arrays;
+}
+
+// What the last path search queued: asked again with the same set and start while the slots stand, it takes
+// the same queue without looking at the links.
+struct LastQueue {
+    std::vector<Ref<NodeLink>> set;
+    const NodeLink* start = nullptr;
+    std::uint32_t epoch = 0;
+
+    bool Matches(const std::vector<Ref<NodeLink>>& nodelinks, const NodeLink& from, std::uint32_t graphEpoch) const {
+        if (start != &from || epoch != graphEpoch || set.size() != nodelinks.size()) {
+            return false;
+        }
+        for (std::size_t i = 0; i < set.size(); ++i) {
+            if (!set[i].SameHandle(nodelinks[i])) {
+                return false;
+            }
+        }
+        return true;
+    }
+};
 
 }  // namespace
 
@@ -186,7 +224,7 @@ std::vector<Ref<NodeLink>>& NodeLinkGraph::DFS(NodeLink& nodeLink, std::vector<R
                                                bool isIgnoreObstacles) {
     StepGraph& graph = StepGraph::Instance();
     graph.Sync();
-    SearchArrays& marks = Arrays();
+    SearchArrays& marks = DepthFirstArrays();
     marks.Begin(graph.Count());
     for (const Ref<NodeLink>& ref : links) {
         if (NodeLink* link = ref.Get()) {
@@ -246,25 +284,35 @@ NodePathStack NodeLinkGraph::Dijkstra(const std::vector<Ref<NodeLink>>& nodelink
     // The start, then every other node of the set in list order (compared by id), each once.
     StepGraph& graph = StepGraph::Instance();
     graph.Sync();
-    SearchArrays& a = Arrays();
-    a.Begin(graph.Count());
+    SearchArrays& a = PathArrays();
+    static LastQueue last;
     const int startSlot = graph.SlotOf(*start);
-    a.Take(startSlot);
-    int goalSlot = goal == start ? startSlot : -1;
-    const int startId = start->ID();
-    for (const Ref<NodeLink>& ref : nodelinks) {
-        NodeLink* link = ref.Get();
-        if (link == nullptr || link->ID() == startId) {
-            continue;
+    if (last.Matches(nodelinks, *start, graph.Epoch())) {
+        // Same links, none gone (a link that goes tells the graph, which then gives up its slots).
+        a.Begin(graph.Count(), true);
+        a.Retake();
+    } else {
+        a.Begin(graph.Count());
+        a.Take(startSlot);
+        const int startId = start->ID();
+        for (const Ref<NodeLink>& ref : nodelinks) {
+            NodeLink* link = ref.Get();
+            if (link == nullptr || link->ID() == startId) {
+                continue;
+            }
+            const int slot = graph.SlotOf(*link);
+            if (a.Has(slot)) {
+                continue;  // a repeated entry would only be a second copy
+            }
+            a.Take(slot);
         }
-        const int slot = graph.SlotOf(*link);
-        if (a.Has(slot)) {
-            continue;  // a repeated entry would only be a second copy
-        }
-        a.Take(slot);
-        if (link == goal) {
-            goalSlot = slot;
-        }
+        last.set.assign(nodelinks.begin(), nodelinks.end());
+        last.start = start;
+        last.epoch = graph.Epoch();
+    }
+    int goalSlot = goal == start ? startSlot : graph.SlotOf(*goal);
+    if (!a.Has(goalSlot)) {
+        goalSlot = -1;
     }
 
     // Only the reached nodes are in the heap: the others would come after every reached one (their priority

@@ -37,6 +37,8 @@ public:
     void Forget();
 
     int Count() const { return static_cast<int>(_hot.size()); }
+    // Changes whenever the slots are given up (Forget()).
+    std::uint32_t Epoch() const { return _epoch; }
     NodeLink& Link(int slot) const { return *_nodes[static_cast<std::size_t>(slot)].link.Get(); }
     const Ref<NodeLink>& LinkRef(int slot) const { return _nodes[static_cast<std::size_t>(slot)].link; }
     int Id(int slot) const { return _hot[static_cast<std::size_t>(slot)].id; }
