@@ -46,6 +46,7 @@ public:
         : _dispatcher(&_config), _world(&_dispatcher, &_broadphase, &_config) {
         for (const BoxSpec& b : boxes) {
             auto shape = std::make_unique<btBoxShape>(Bt(b.half));
+            shape->setMargin(0.0f);  // the exact box, as ours (Bullet's default margin grows it by 0.04)
             auto object = std::make_unique<btCollisionObject>();
             object->setCollisionShape(shape.get());
             object->setWorldTransform(btTransform(Bt(b.rotation), Bt(b.centre)));
@@ -56,6 +57,7 @@ public:
         _world.updateAabbs();
         _world.computeOverlappingPairs();
         _queryShape = std::make_unique<btBoxShape>(btVector3(kQueryHalf[0], kQueryHalf[1], kQueryHalf[2]));
+        _queryShape->setMargin(0.0f);
         _query.setCollisionShape(_queryShape.get());
     }
     ~BulletField() {
@@ -241,6 +243,7 @@ void PrintComparison() {
         OurField ours(field);
         BulletField bullet(field.boxes);
         int rayDisagree = 0;
+        int inside = 0;
         int boxDisagree = 0;
         int rayHits = 0;
         int boxHits = 0;
@@ -248,7 +251,10 @@ void PrintComparison() {
             const float a = OurField::Raycast(field.origins[q], field.directions[q], field.CastLength());
             const float b = bullet.Raycast(field.origins[q], field.directions[q], field.CastLength());
             rayHits += a >= 0.0f ? 1 : 0;
-            if ((a >= 0.0f) != (b >= 0.0f) || (a >= 0.0f && std::fabs(a - b) > 1e-3f * (1.0f + a))) {
+            // Our rays pass over a box they start in; Bullet's do not: those are no disagreement.
+            if (!Physics::OverlapSphere(field.origins[q], 0.0f).empty()) {
+                ++inside;
+            } else if ((a >= 0.0f) != (b >= 0.0f) || (a >= 0.0f && std::fabs(a - b) > 1e-3f * (1.0f + a))) {
                 ++rayDisagree;
             }
             const int x = ours.OverlapBox(field.origins[q], field.turns[q]);
@@ -284,9 +290,10 @@ void PrintComparison() {
         const double r1 = Median(bulletRay) * 1000.0 / kQueries;
         const double b0 = Median(ourBox) * 1000.0 / kQueries;
         const double b1 = Median(bulletBox) * 1000.0 / kQueries;
-        std::printf("  %5d boxes: ray ours %7.0f ns, bullet %7.0f ns, ratio %4.2f (%d of %d hit, %d disagree); "
-                    "box ours %7.0f ns, bullet %7.0f ns, ratio %4.2f (%d found, %d disagree)\n",
-                    count, r0, r1, r0 / r1, rayHits, kQueries, rayDisagree, b0, b1, b0 / b1, boxHits, boxDisagree);
+        std::printf("  %5d boxes: ray ours %7.0f ns, bullet %7.0f ns, ratio %4.2f (%d of %d hit, %d start inside a box, "
+                    "%d disagree); box ours %7.0f ns, bullet %7.0f ns, ratio %4.2f (%d found, %d disagree)\n",
+                    count, r0, r1, r0 / r1, rayHits, kQueries, inside, rayDisagree, b0, b1, b0 / b1, boxHits,
+                    boxDisagree);
     }
 }
 
