@@ -21,10 +21,19 @@ bool CanLink(NodeSurface s, NodeSurface t) {
 
 }  // namespace
 
+NodeLink::NodeLink() {
+    // A slot freed by an earlier object holds that object's values: start afresh.
+    std::vector<NodeSearchValues>& table = NodeSearchValues::_table;
+    if (table.size() <= HandleSlot()) {
+        table.resize(static_cast<std::size_t>(HandleSlot()) + 1);
+    }
+    table[HandleSlot()] = NodeSearchValues{};
+}
+
 void NodeLink::AwakeInitialize() {
     StepGraph::Invalidate();
     _linkedNodes.clear();
-    _isTravelled = false;
+    SetIsTravelled(false);
     _id = Id();
     InitializeNodeRayList();
     InitializeRays();

@@ -370,10 +370,11 @@ NodePathStack NodeLinkGraph::Dijkstra(const std::vector<Ref<NodeLink>>& nodelink
     static const Ref<NodeLink> none;
     for (const int slot : a.order) {
         const SearchArrays::Entry& e = a[slot];
-        NodeLink& link = graph.Link(slot);
-        link.SetSearchValues(e.distance, e.previous >= 0 ? graph.LinkRef(e.previous) : none);
+        NodeSearchValues& values = NodeSearchValues::Of(graph.LinkRef(slot).HandleSlot());
+        values.distance = e.distance;
+        values.previous = e.previous >= 0 ? graph.LinkRef(e.previous) : none;
         if (e.stamp == settled || slot != startSlot) {
-            link.SetIsTravelled(e.stamp == settled);
+            values.travelled = e.stamp == settled;
         }
     }
 
@@ -427,8 +428,8 @@ int NodeLinkGraph::ModifyPriorityCost(SceneObject& current, SceneObject& next) {
 
 void NodeLinkGraph::ResetTravelledNodes(const std::vector<Ref<NodeLink>>& list) {
     for (const Ref<NodeLink>& ref : list) {
-        if (NodeLink* link = ref.Get()) {
-            link->SetIsTravelled(false);
+        if (ref.Get() != nullptr) {
+            NodeSearchValues::Of(ref.HandleSlot()).travelled = false;  // the link's own values, without a visit
         }
     }
 }
