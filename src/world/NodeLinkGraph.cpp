@@ -38,7 +38,6 @@ bool ValidStep(SceneObject& current, SceneObject& next, const Node* currentNode,
 // nothing. A slot belongs to the running search when its stamp is the search's.
 struct SearchArrays {
     struct Entry {
-        std::uint32_t stamp = 0;  // Open() while queued, Open() + 1 once settled
         int distance = 0;
         int previous = -1;      // slot, -1 for none
         int previousLink = -1;  // the link of the step from previous
@@ -55,6 +54,7 @@ struct SearchArrays {
 
     std::uint32_t search = 0;
     std::vector<Entry> slots;
+    std::vector<std::uint32_t> stamps;  // by slot: Open() while queued, Open() + 1 once settled
     std::vector<int> order;  // the queue's first-in order: the start, then the searched set
     std::vector<std::uint64_t> heap;
     std::vector<int> heapIndex;
@@ -62,13 +62,12 @@ struct SearchArrays {
     std::uint32_t Open() const { return 2 * search; }
     void Begin(int count, bool keepOrder = false) {
         if (++search >= 0x7fffffffu) {  // wrapped: no stamp may look current
-            for (Entry& e : slots) {
-                e.stamp = 0;
-            }
+            std::fill(stamps.begin(), stamps.end(), 0u);
             search = 1;
         }
         if (slots.size() < static_cast<std::size_t>(count)) {
             slots.resize(static_cast<std::size_t>(count));
+            stamps.resize(static_cast<std::size_t>(count), 0u);
         }
         if (!keepOrder) {
             order.clear();
@@ -77,13 +76,13 @@ struct SearchArrays {
     Entry& operator[](int slot) { return slots[static_cast<std::size_t>(slot)]; }
     bool Has(int slot) const {
         return static_cast<std::size_t>(slot) < slots.size() &&
-               (slots[static_cast<std::size_t>(slot)].stamp | 1u) == Open() + 1;
+               (stamps[static_cast<std::size_t>(slot)] | 1u) == Open() + 1;
     }
     // The queue of the last search again: the same slots in the same order, values cleared.
     void Retake() {
         for (const int slot : order) {
             Entry& e = slots[static_cast<std::size_t>(slot)];
-            e.stamp = Open();
+            stamps[static_cast<std::size_t>(slot)] = Open();
             e.distance = kUnreached;
             e.previous = -1;
             e.previousLink = -1;
@@ -92,9 +91,10 @@ struct SearchArrays {
     void Take(int slot) {
         if (slots.size() <= static_cast<std::size_t>(slot)) {
             slots.resize(static_cast<std::size_t>(slot) + 1);
+            stamps.resize(static_cast<std::size_t>(slot) + 1, 0u);
         }
         Entry& e = slots[static_cast<std::size_t>(slot)];
-        e.stamp = Open();
+        stamps[static_cast<std::size_t>(slot)] = Open();
         e.distance = kUnreached;
         e.previous = -1;
         e.previousLink = -1;
@@ -109,7 +109,8 @@ struct SearchArrays {
 class Frontier {
 public:
     explicit Frontier(SearchArrays& a)
-        : _slots(a.slots.data()), _count(a.slots.size()), _order(a.order.data()), _open(a.Open()) {
+        : _slots(a.slots.data()), _stamps(a.stamps.data()), _count(a.slots.size()), _order(a.order.data()),
+          _open(a.Open()) {
         if (a.heap.size() < a.order.size()) {
             a.heap.resize(a.order.size());
             a.heapIndex.resize(a.order.size());
@@ -120,10 +121,10 @@ public:
     bool Empty() const { return _size == 0; }
     // Queued and not settled.
     bool IsOpen(int slot) const {
-        return static_cast<std::size_t>(slot) < _count && _slots[static_cast<std::size_t>(slot)].stamp == _open;
+        return static_cast<std::size_t>(slot) < _count && _stamps[static_cast<std::size_t>(slot)] == _open;
     }
     SearchArrays::Entry& operator[](int slot) const { return _slots[static_cast<std::size_t>(slot)]; }
-    void Settle(int slot) const { _slots[static_cast<std::size_t>(slot)].stamp = _open + 1; }
+    void Settle(int slot) const { _stamps[static_cast<std::size_t>(slot)] = _open + 1; }
 
     // Queues the slot or lowers its priority.
     void Push(int slot, float priority, bool queued) {
@@ -179,6 +180,7 @@ private:
     }
 
     SearchArrays::Entry* _slots;
+    std::uint32_t* _stamps;
     std::size_t _count;
     const int* _order;
     std::uint32_t _open;
@@ -356,12 +358,12 @@ NodePathStack NodeLinkGraph::Dijkstra(const std::vector<Ref<NodeLink>>& nodelink
     const std::uint32_t settled = a.Open() + 1;
     if (!stopped) {
         for (const int slot : a.order) {
-            SearchArrays::Entry& e = a[slot];
-            if (e.stamp != settled && e.distance == kUnreached) {
+            std::uint32_t& stamp = a.stamps[static_cast<std::size_t>(slot)];
+            if (stamp != settled && a[slot].distance == kUnreached) {
                 if (graph.Id(slot) == goalId) {
                     break;
                 }
-                e.stamp = settled;
+                stamp = settled;
             }
         }
     }
@@ -373,8 +375,9 @@ NodePathStack NodeLinkGraph::Dijkstra(const std::vector<Ref<NodeLink>>& nodelink
         NodeSearchValues& values = NodeSearchValues::Of(graph.LinkRef(slot).HandleSlot());
         values.distance = e.distance;
         values.previous = e.previous >= 0 ? graph.LinkRef(e.previous) : none;
-        if (e.stamp == settled || slot != startSlot) {
-            values.travelled = e.stamp == settled;
+        const bool isSettled = a.stamps[static_cast<std::size_t>(slot)] == settled;
+        if (isSettled || slot != startSlot) {
+            values.travelled = isSettled;
         }
     }
 
