@@ -189,6 +189,18 @@ private:
     std::size_t _size = 0;
 };
 
+// GetComponent<NodeLink>() by the registered type rather than dynamic_cast (the same first live link).
+NodeLink* LinkOf(const SceneObject& object) {
+    const TypeInfo& type = NodeLink::StaticTypeInfo();
+    for (int i = 0; i < object.ComponentCount(); ++i) {
+        Component& c = object.ComponentAt(i);
+        if (c.GetTypeInfo().IsA(type) && c.IsAlive()) {
+            return static_cast<NodeLink*>(&c);
+        }
+    }
+    return nullptr;
+}
+
 // One for the reachable sets, one for the paths: a path search can reuse its queue order while the reachable
 // searches in between leave it alone.
 SearchArrays& DepthFirstArrays() {
@@ -274,8 +286,8 @@ std::vector<Ref<NodeLink>>& NodeLinkGraph::DFS(NodeLink& nodeLink, std::vector<R
 NodePathStack NodeLinkGraph::Dijkstra(const std::vector<Ref<NodeLink>>& nodelinks, SceneObject& destination,
                                       SceneObject& current) {
     NodePathStack stack;
-    NodeLink* start = current.GetComponent<NodeLink>();
-    NodeLink* goal = destination.GetComponent<NodeLink>();
+    NodeLink* start = LinkOf(current);
+    NodeLink* goal = LinkOf(destination);
     if (start == nullptr || goal == nullptr) {
         return stack;
     }
@@ -386,22 +398,25 @@ NodePathStack NodeLinkGraph::Dijkstra(const std::vector<Ref<NodeLink>>& nodelink
         return stack;
     }
     // Walk back over the predecessors; a failing or view-crossing step throws the whole path away.
-    int w = goalSlot;
-    stack.emplace(&graph.Link(w).Owner());
-    while (a[w].previous >= 0) {
+    std::size_t length = 1;
+    for (int w = goalSlot; a[w].previous >= 0; w = a[w].previous) {
         const int u = a[w].previous;
         const int link = a[w].previousLink;
         if (!graph.IsValidStep(u, link) || graph.IsTransit(u, link)) {
-            return {};
+            return stack;
         }
-        stack.emplace(&graph.Link(u).Owner());
-        w = u;
+        ++length;
+    }
+    std::vector<Ref<SceneObject>> path;
+    path.reserve(length);
+    for (int w = goalSlot; w >= 0; w = a[w].previous) {
+        path.emplace_back(&graph.Link(w).Owner());
     }
     // The chain must end at the start: a destination that no step reached has no path.
-    if (stack.top().Get() != &current) {
-        return {};
+    if (path.back().Get() != &current) {
+        return stack;
     }
-    return stack;
+    return NodePathStack(std::move(path));
 }
 
 bool NodeLinkGraph::IsValidPath(SceneObject& current, SceneObject& next) {
