@@ -37,11 +37,12 @@ bool ValidStep(SceneObject& current, SceneObject& next, const Node* currentNode,
 // Per-search values over the step graph's slots, kept between searches so that a steady search allocates
 // nothing. A slot belongs to the running search when its stamp is the search's.
 struct SearchArrays {
+    // What a relaxation reads and writes, in 16 bytes.
     struct Entry {
+        std::uint32_t stamp = 0;  // Open() while queued, Open() + 1 once settled
         int distance = 0;
         int previous = -1;      // slot, -1 for none
         int previousLink = -1;  // the link of the step from previous
-        int sequence = 0;       // place in `order`
     };
     // The queue's order in one number: the priority's bits made to order as unsigned (every float but NaN),
     // then the place in the first-in order, which breaks ties as the queue does.
@@ -54,7 +55,7 @@ struct SearchArrays {
 
     std::uint32_t search = 0;
     std::vector<Entry> slots;
-    std::vector<std::uint32_t> stamps;  // by slot: Open() while queued, Open() + 1 once settled
+    std::vector<int> sequences;  // by slot: the place in `order`
     std::vector<int> order;  // the queue's first-in order: the start, then the searched set
     std::vector<std::uint64_t> heap;
     std::vector<int> heapIndex;
@@ -62,12 +63,14 @@ struct SearchArrays {
     std::uint32_t Open() const { return 2 * search; }
     void Begin(int count, bool keepOrder = false) {
         if (++search >= 0x7fffffffu) {  // wrapped: no stamp may look current
-            std::fill(stamps.begin(), stamps.end(), 0u);
+            for (Entry& e : slots) {
+                e.stamp = 0;
+            }
             search = 1;
         }
         if (slots.size() < static_cast<std::size_t>(count)) {
             slots.resize(static_cast<std::size_t>(count));
-            stamps.resize(static_cast<std::size_t>(count), 0u);
+            sequences.resize(static_cast<std::size_t>(count));
         }
         if (!keepOrder) {
             order.clear();
@@ -76,13 +79,13 @@ struct SearchArrays {
     Entry& operator[](int slot) { return slots[static_cast<std::size_t>(slot)]; }
     bool Has(int slot) const {
         return static_cast<std::size_t>(slot) < slots.size() &&
-               (stamps[static_cast<std::size_t>(slot)] | 1u) == Open() + 1;
+               (slots[static_cast<std::size_t>(slot)].stamp | 1u) == Open() + 1;
     }
     // The queue of the last search again: the same slots in the same order, values cleared.
     void Retake() {
         for (const int slot : order) {
             Entry& e = slots[static_cast<std::size_t>(slot)];
-            stamps[static_cast<std::size_t>(slot)] = Open();
+            e.stamp = Open();
             e.distance = kUnreached;
             e.previous = -1;
             e.previousLink = -1;
@@ -91,14 +94,14 @@ struct SearchArrays {
     void Take(int slot) {
         if (slots.size() <= static_cast<std::size_t>(slot)) {
             slots.resize(static_cast<std::size_t>(slot) + 1);
-            stamps.resize(static_cast<std::size_t>(slot) + 1, 0u);
+            sequences.resize(static_cast<std::size_t>(slot) + 1);
         }
         Entry& e = slots[static_cast<std::size_t>(slot)];
-        stamps[static_cast<std::size_t>(slot)] = Open();
+        e.stamp = Open();
         e.distance = kUnreached;
         e.previous = -1;
         e.previousLink = -1;
-        e.sequence = static_cast<int>(order.size());
+        sequences[static_cast<std::size_t>(slot)] = static_cast<int>(order.size());
         order.push_back(slot);
     }
 };
@@ -109,7 +112,7 @@ struct SearchArrays {
 class Frontier {
 public:
     explicit Frontier(SearchArrays& a)
-        : _slots(a.slots.data()), _stamps(a.stamps.data()), _count(a.slots.size()), _order(a.order.data()),
+        : _slots(a.slots.data()), _sequences(a.sequences.data()), _count(a.slots.size()), _order(a.order.data()),
           _open(a.Open()) {
         if (a.heap.size() < a.order.size()) {
             a.heap.resize(a.order.size());
@@ -121,14 +124,14 @@ public:
     bool Empty() const { return _size == 0; }
     // Queued and not settled.
     bool IsOpen(int slot) const {
-        return static_cast<std::size_t>(slot) < _count && _stamps[static_cast<std::size_t>(slot)] == _open;
+        return static_cast<std::size_t>(slot) < _count && _slots[static_cast<std::size_t>(slot)].stamp == _open;
     }
     SearchArrays::Entry& operator[](int slot) const { return _slots[static_cast<std::size_t>(slot)]; }
-    void Settle(int slot) const { _stamps[static_cast<std::size_t>(slot)] = _open + 1; }
+    void Settle(int slot) const { _slots[static_cast<std::size_t>(slot)].stamp = _open + 1; }
 
     // Queues the slot or lowers its priority.
     void Push(int slot, float priority, bool queued) {
-        const int sequence = _slots[static_cast<std::size_t>(slot)].sequence;
+        const int sequence = _sequences[static_cast<std::size_t>(slot)];
         SiftUp(queued ? static_cast<std::size_t>(_heapIndex[sequence]) : _size++, SearchArrays::Key(priority, sequence));
     }
     int Pop() {
@@ -180,7 +183,7 @@ private:
     }
 
     SearchArrays::Entry* _slots;
-    std::uint32_t* _stamps;
+    const int* _sequences;
     std::size_t _count;
     const int* _order;
     std::uint32_t _open;
@@ -370,7 +373,7 @@ NodePathStack NodeLinkGraph::Dijkstra(const std::vector<Ref<NodeLink>>& nodelink
     const std::uint32_t settled = a.Open() + 1;
     if (!stopped) {
         for (const int slot : a.order) {
-            std::uint32_t& stamp = a.stamps[static_cast<std::size_t>(slot)];
+            std::uint32_t& stamp = a[slot].stamp;
             if (stamp != settled && a[slot].distance == kUnreached) {
                 if (graph.Id(slot) == goalId) {
                     break;
@@ -387,7 +390,7 @@ NodePathStack NodeLinkGraph::Dijkstra(const std::vector<Ref<NodeLink>>& nodelink
         NodeSearchValues& values = NodeSearchValues::Of(graph.LinkRef(slot).HandleSlot());
         values.distance = e.distance;
         values.previous = e.previous >= 0 ? graph.LinkRef(e.previous) : none;
-        const bool isSettled = a.stamps[static_cast<std::size_t>(slot)] == settled;
+        const bool isSettled = e.stamp == settled;
         if (isSettled || slot != startSlot) {
             values.travelled = isSettled;
         }
