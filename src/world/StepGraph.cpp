@@ -46,8 +46,8 @@ void StepGraph::Sync() {
 }
 
 bool StepGraph::NodesStayed() const {
-    for (const NodeState& n : _nodes) {
-        if (n.link.Get() == nullptr || n.transform->WorldVersion() != n.transformVersion) {
+    for (std::size_t i = 0; i < _nodes.size(); ++i) {
+        if (_refs[i].Get() == nullptr || _nodes[i].transform->WorldVersion() != _nodes[i].transformVersion) {
             return false;
         }
     }
@@ -56,6 +56,7 @@ bool StepGraph::NodesStayed() const {
 
 void StepGraph::Forget() {
     _hot.clear();
+    _refs.clear();
     _nodes.clear();
     _links.clear();
     ++_epoch;
@@ -65,7 +66,7 @@ int StepGraph::Add(NodeLink& link) {
     const int slot = static_cast<int>(_nodes.size());
     NodeState& n = _nodes.emplace_back();
     HotState& h = _hot.emplace_back();
-    n.link = &link;
+    _refs.emplace_back(&link);
     n.node = link.GetNode();
     n.transform = &link.GetTransform();
     n.transformVersion = n.transform->WorldVersion();

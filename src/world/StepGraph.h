@@ -39,8 +39,8 @@ public:
     int Count() const { return static_cast<int>(_hot.size()); }
     // Changes whenever the slots are given up (Forget()).
     std::uint32_t Epoch() const { return _epoch; }
-    NodeLink& Link(int slot) const { return *_nodes[static_cast<std::size_t>(slot)].link.Get(); }
-    const Ref<NodeLink>& LinkRef(int slot) const { return _nodes[static_cast<std::size_t>(slot)].link; }
+    NodeLink& Link(int slot) const { return *_refs[static_cast<std::size_t>(slot)].Get(); }
+    const Ref<NodeLink>& LinkRef(int slot) const { return _refs[static_cast<std::size_t>(slot)]; }
     int Id(int slot) const { return _hot[static_cast<std::size_t>(slot)].id; }
     int Priority(int slot) const { return _hot[static_cast<std::size_t>(slot)].priority; }
     // The first of the node's links in the link array and one past the last, in the order of its LinkedNodes().
@@ -72,7 +72,6 @@ private:
         int endLink = -1;
     };
     struct NodeState {
-        Ref<NodeLink> link;
         const Node* node = nullptr;
         const Transform* transform = nullptr;
         std::uint64_t transformVersion = 0;
@@ -97,6 +96,7 @@ private:
     static inline std::uint64_t _modelVersion = 1;
 
     std::vector<HotState> _hot;
+    std::vector<Ref<NodeLink>> _refs;  // the node links, dense: the searches write through them
     std::vector<NodeState> _nodes;
     std::vector<LinkState> _links;
     std::uint32_t _epoch = 1;  // slots a node link remembers are valid for this epoch only
