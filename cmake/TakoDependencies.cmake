@@ -9,6 +9,13 @@ find_package(PkgConfig REQUIRED)
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
 # ICU breaks UI text into lines (also headless).
 pkg_check_modules(ICU REQUIRED IMPORTED_TARGET icu-uc)
+# Ogg Vorbis: the platform reads a music file's length with vorbisfile; the sound generator encodes with
+# vorbisenc and measures loudness with libebur128.
+pkg_check_modules(VORBISFILE REQUIRED IMPORTED_TARGET vorbisfile)
+pkg_check_modules(VORBIS REQUIRED IMPORTED_TARGET vorbisenc vorbisfile vorbis ogg)
+pkg_check_modules(EBUR128 REQUIRED IMPORTED_TARGET libebur128)
+# FFmpeg reads and decodes video clips (also headless, where only their headers are read).
+pkg_check_modules(FFMPEG REQUIRED IMPORTED_TARGET libavformat libavcodec libswscale libavutil)
 
 if(TAKO_BUILD_TESTS)
   find_package(GTest REQUIRED)

@@ -1,5 +1,5 @@
-// Sound file headers come from content files: neither parser may read outside the bytes it is given, and what
-// either accepts must describe samples inside the file.
+// WAV headers come from content files: the parser may not read outside the bytes it is given, and what it
+// accepts must describe samples inside the file.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -13,10 +13,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::span<const std::uint8_t> head = bytes.first(std::min(size, tako::kMaxWavHeaderBytes));
     if (const auto wav = tako::ParseWavHeader(head, size)) {
         if (wav->dataOffset + wav->dataBytes > size || wav->channels < 1 || wav->sampleRate < 1) std::abort();
-    }
-    const std::size_t tailStart = size > 65536 ? size - 65536 : 0;
-    if (const auto ogg = tako::ParseOggVorbis(head, bytes.subspan(tailStart))) {
-        if (ogg->channels < 1 || ogg->sampleRate < 1) std::abort();
     }
     return 0;
 }

@@ -7,54 +7,80 @@
 #include "platform/core/Scenes.h"
 #include "platform/io/Files.h"
 #include "platform/io/Resources.h"
+#include "platform/render/RenderSystem.h"
 
 namespace tako {
 
-int RunDemo(const RunnerOptions& base) {
-  const auto root = Resources::ContentRoot();
-  std::vector<std::pair<std::string, std::filesystem::path>> levels;
-  for (const auto& scene : Scenes::BuildList()) {
-    auto solution = root / "levels" / "solutions" / (scene + ".script");
-    if (std::filesystem::exists(solution)) levels.emplace_back(scene, solution);
-  }
+namespace {
 
-  if (levels.empty()) {
-    std::cout << "[demo] no level ships a solution yet; running the first scene for 3 seconds\n";
-    RunnerOptions options = base;
-    options.frames = static_cast<int>(3.0 / options.dt);
-    HeadlessRunner runner(options);
-    int status = runner.Run();
-    std::cout << "[demo] scene '" << Scenes::Active().Name << "' ran " << options.frames << " frames, status " << status
-              << '\n';
-    return status;
-  }
+// "; screenshots: A and B" for those of the run's screenshots that were written, or nothing.
+std::string WrittenScreenshots(const RunnerOptions& options) {
+    std::string written;
+    for (const std::string* path : {&options.screenshotPath, &options.turnScreenshotPath}) {
+        if (path->empty() || !std::filesystem::exists(*path)) continue;
+        written += (written.empty() ? "; screenshots: " : " and ") + *path;
+    }
+    return written;
+}
 
-  const auto shots = std::filesystem::path(Files::PersistentDir()) / "screenshots";
-  std::filesystem::create_directories(shots);
-  int worst = RunnerOk;
-  for (const auto& [scene, solution] : levels) {
-    Engine::Instance().Reset();
-    RunnerOptions options = base;
-    options.scene = scene;
-    options.buildIndex = -1;
-    options.scriptPath = solution.string();
-    // Two seconds in: the opening is over and the player is about to move.
-    options.screenshotPath = (shots / ("demo-" + scene + ".png")).string();
-    options.screenshotFrame = static_cast<int>(2.0 / options.dt);
-    // And once the first turn of the view has settled: both worlds side by side.
-    options.turnScreenshotPath = (shots / ("demo-" + scene + "-turned.png")).string();
-    // One trace for the whole demo, level after level.
-    options.appendTrace = &scene != &levels.front().first;
-    HeadlessRunner runner(options);
-    int status = runner.Run();
-    std::cout << "[demo] " << scene << ": " << (status == RunnerOk ? "completed" : "FAILED") << " ("
-              << runner.MetExpectations() << " expectations met, " << runner.FailedExpectations() << " failed); "
-              << "screenshots: " << options.screenshotPath
-              << (std::filesystem::exists(options.turnScreenshotPath) ? " and " + options.turnScreenshotPath : std::string())
-              << '\n';
-    if (status > worst) worst = status;
-  }
-  return worst;
+}  // namespace
+
+int RunDemo(const RunnerOptions& base, FramePresenter* presenter) {
+    const auto root = Resources::ContentRoot();
+    std::vector<std::pair<std::string, std::filesystem::path>> levels;
+    for (const auto& scene : Scenes::BuildList()) {
+        auto solution = root / "levels" / "solutions" / (scene + ".script");
+        if (std::filesystem::exists(solution)) levels.emplace_back(scene, solution);
+    }
+
+    if (levels.empty()) {
+        std::cout << "[demo] no level ships a solution yet; running the first scene for 3 seconds\n";
+        RunnerOptions options = base;
+        options.frames = static_cast<int>(3.0 / options.dt);
+        HeadlessRunner runner(options, presenter);
+        int status = runner.Run();
+        std::cout << "[demo] scene '" << Scenes::Active().Name << "' ran " << options.frames << " frames, status "
+                  << status << '\n';
+        return status;
+    }
+
+    // Without pixels (no rendering backend) there is nothing to take; say so once.
+    const bool screenshots = RenderSystem::Instance().Backend().DrawsPixels();
+    const auto shots = std::filesystem::path(Files::PersistentDir()) / "screenshots";
+    if (screenshots) {
+        std::filesystem::create_directories(shots);
+    } else {
+        std::cout << "[demo] no rendering backend: no screenshots (--render offscreen draws them)\n";
+    }
+    int worst = RunnerOk;
+    for (const auto& [scene, solution] : levels) {
+        Engine::Instance().Reset();
+        RunnerOptions options = base;
+        options.scene = scene;
+        options.buildIndex = -1;
+        options.scriptPath = solution.string();
+        options.screenshotPath.clear();
+        if (screenshots) {
+            // Two seconds in: the opening is over and the player is about to move.
+            options.screenshotPath = (shots / ("demo-" + scene + ".png")).string();
+            options.screenshotFrame = static_cast<int>(2.0 / options.dt);
+            // And once the first turn of the view has settled: both worlds side by side.
+            options.turnScreenshotPath = (shots / ("demo-" + scene + "-turned.png")).string();
+            // Those of an earlier demo must not pass for this one's.
+            std::error_code ignored;
+            std::filesystem::remove(options.screenshotPath, ignored);
+            std::filesystem::remove(options.turnScreenshotPath, ignored);
+        }
+        // One trace for the whole demo, level after level.
+        options.appendTrace = &scene != &levels.front().first;
+        HeadlessRunner runner(options, presenter);
+        const int status = runner.Run();
+        std::cout << "[demo] " << scene << ": " << (status == RunnerOk ? "completed" : "FAILED") << " ("
+                  << runner.MetExpectations() << " expectations met, " << runner.FailedExpectations() << " failed)"
+                  << WrittenScreenshots(options) << '\n';
+        if (status > worst) worst = status;
+    }
+    return worst;
 }
 
 }  // namespace tako

@@ -6,7 +6,8 @@ namespace tako {
 
 // The headless demo: plays every scene of the build list that ships a solution script
 // (content/levels/solutions/<Scene>.script) and prints its progress; without any, it runs the first scene for a few
-// seconds. Returns a RunnerExit.
-int RunDemo(const RunnerOptions& base);
+// seconds. With a rendering backend it writes two screenshots of each level into the data directory. Frames run
+// through `presenter` when given (see HeadlessRunner). Returns a RunnerExit.
+int RunDemo(const RunnerOptions& base, FramePresenter* presenter = nullptr);
 
 }  // namespace tako

@@ -5,23 +5,27 @@
 #include "player/PlayerTypes.h"
 #include "player/Tako.h"
 #include "puzzle/PuzzleTypes.h"
-#include "world/WorldTypes.h"
 #include "save/PersistentDataManager.h"
+#include "text/TextTypes.h"
+#include "world/WorldTypes.h"
 
 namespace tako {
 
 void InstallGameModules() {
-  Ostrel::SceneManagement::RegisterSaveTypes();
-  RegisterLevelTypes();
-  RegisterLevelFacts();
-  RegisterTakoTypes();
-  RegisterTakoFacts();
-  RegisterPlayerTypes();
-  RegisterPlayerFacts();
-  RegisterWorldTypes();
-  RegisterPuzzleTypes();
-  RegisterMechanicFacts();
-  RegisterIdleFact();
+    Ostrel::SceneManagement::RegisterSaveTypes();
+    RegisterLevelTypes();
+    RegisterLevelFacts();
+    RegisterTakoTypes();
+    RegisterTakoFacts();
+    RegisterPlayerTypes();
+    RegisterPlayerFacts();
+    RegisterWorldTypes();
+    RegisterPuzzleTypes();
+    RegisterTextTypes();
+    RegisterMechanicFacts();
+    RegisterCameraFacts();
+    RegisterIdleFact();
+    RegisterTextFacts();
 }
 
 }  // namespace tako

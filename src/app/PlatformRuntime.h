@@ -5,10 +5,10 @@
 namespace tako {
 
 struct RuntimeOptions {
-  std::string contentDir;    // empty: found next to the executable or in the source tree
-  std::string dataDir;       // empty: $TAKO_DATA_DIR or the per-user data directory
-  std::string platformKind;  // empty: the build's own kind ("Android", "IOS", "Desktop", ...)
-  std::string language;      // empty: the device locale
+    std::string contentDir;    // empty: found next to the executable or in the source tree
+    std::string dataDir;       // empty: $TAKO_DATA_DIR or the per-user data directory
+    std::string platformKind;  // empty: the build's own kind ("Android", "IOS", "Desktop", ...)
+    std::string language;      // empty: the device locale
 };
 
 // Installs the platform modules (types, frame systems), the game's types and the content (build list, scene

@@ -10,48 +10,48 @@ namespace tako {
 // One line of a headless-runner input script, already split into a verb and its arguments.
 // Quoted arguments ("two words") stay one argument, without the quotes.
 struct ScriptCommand {
-  enum class Kind {
-    Wait,       // wait SECONDS | wait idle [LIMIT]
-    Frames,     // frames N
-    Tap,        // tap X Y | tap node PATH
-    Down,       // down FINGER X Y
-    Move,       // move FINGER X Y
-    Up,         // up FINGER X Y
-    Cancel,     // cancel FINGER
-    Swipe,      // swipe DX DY SECONDS [from X Y]
-    Mouse,      // mouse move X Y | mouse down|up [left|right] | mouse click X Y | mouse wheel NOTCHES
-    Key,        // key NAME | key down NAME | key up NAME
-    Back,       // back
-    Click,      // click PATH   (a UI button, by object path)
-    Expect,     // expect FACT ARGS...
-    Dump,       // dump [PATH]
-    Screenshot, // screenshot FILE
-    Load,       // load SCENE   (a scene by name or build index)
-  };
+    enum class Kind {
+        Wait,        // wait SECONDS | wait idle [LIMIT]
+        Frames,      // frames N
+        Tap,         // tap X Y | tap node PATH
+        Down,        // down FINGER X Y
+        Move,        // move FINGER X Y
+        Up,          // up FINGER X Y
+        Cancel,      // cancel FINGER
+        Swipe,       // swipe DX DY SECONDS [from X Y]
+        Mouse,       // mouse move X Y | mouse down|up [left|right] | mouse click X Y | mouse wheel NOTCHES
+        Key,         // key NAME | key down NAME | key up NAME
+        Back,        // back
+        Click,       // click PATH   (a UI button, by object path)
+        Expect,      // expect FACT ARGS...
+        Dump,        // dump [PATH]
+        Screenshot,  // screenshot FILE
+        Load,        // load SCENE   (a scene by name or build index)
+    };
 
-  Kind kind{};
-  int line = 0;                   // 1-based line in the script file
-  std::vector<std::string> args;  // arguments after the verb
-  std::string text;               // the line as written, for messages
+    Kind kind{};
+    int line = 0;                   // 1-based line in the script file
+    std::vector<std::string> args;  // arguments after the verb
+    std::string text;               // the line as written, for messages
 };
 
 struct ScriptError : std::runtime_error {
-  ScriptError(int line, const std::string& message);
-  int line;
+    ScriptError(int line, const std::string& message);
+    int line;
 };
 
 // The bounds of script and command-line values. A value outside them (or not finite) is refused with its line
 // and the bound: a run must end, and a value must survive its conversion to the engine's types.
 namespace RunnerLimits {
-inline constexpr double MaxWaitSeconds = 3600;     // wait SECONDS, wait idle LIMIT
-inline constexpr double IdleLimitSeconds = 30;     // wait idle without a LIMIT
-inline constexpr double MaxSwipeSeconds = 60;      // swipe ... SECONDS
-inline constexpr int MaxFrames = 1'000'000;        // frames N, --frames
-inline constexpr double MaxPixels = 100'000;       // positions and drags, either sign
-inline constexpr int MaxFinger = 9;                // down/move/up/cancel FINGER: ten fingers
-inline constexpr double MaxNotches = 100;          // mouse wheel NOTCHES, either sign
-inline constexpr double MinFrameTime = 0.0001;     // --dt
-inline constexpr double MaxFrameTime = 0.3333;     // --dt: the window's frame-time clamp
+inline constexpr double MaxWaitSeconds = 3600;  // wait SECONDS, wait idle LIMIT
+inline constexpr double IdleLimitSeconds = 30;  // wait idle without a LIMIT
+inline constexpr double MaxSwipeSeconds = 60;   // swipe ... SECONDS
+inline constexpr int MaxFrames = 1'000'000;     // frames N, --frames
+inline constexpr double MaxPixels = 100'000;    // positions and drags, either sign
+inline constexpr int MaxFinger = 9;             // down/move/up/cancel FINGER: ten fingers
+inline constexpr double MaxNotches = 100;       // mouse wheel NOTCHES, either sign
+inline constexpr double MinFrameTime = 0.0001;  // --dt
+inline constexpr double MaxFrameTime = 0.3333;  // --dt: the window's frame-time clamp
 }  // namespace RunnerLimits
 
 // A bound as the messages print it: "3600", "0.0001", "1000000".

@@ -1,7 +1,13 @@
 #include "camera/CameraTypes.h"
 
 #include "camera/CameraAPI.h"
+#include "camera/CameraDepthMode.h"
+#include "camera/CameraDepthTextureMode.h"
+#include "camera/CameraPanTrack.h"
 #include "camera/CameraZoom.h"
+#include "camera/CameraZoomTrack.h"
+#include "camera/PrimitiveCutsceneCamera.h"
+#include "platform/anim/TimelineRegistry.h"
 #include "platform/core/ExecutionOrder.h"
 #include "platform/core/TypeInfo.h"
 
@@ -10,7 +16,15 @@ namespace tako {
 void RegisterCameraTypes() {
     TypeRegistry::Register<CameraAPI>();
     TypeRegistry::Register<CameraZoom>();
-    // The zoom requests its step before the camera applies it in the same frame.
+    TypeRegistry::Register<CameraDepthMode>();
+    TypeRegistry::Register<CameraDepthTextureMode>();
+    TypeRegistry::Register<PrimitiveCutsceneCamera>();
+    TAKO_REGISTER_TIMELINE_TRACK(CameraPanTrack);
+    TAKO_REGISTER_TIMELINE_CLIP(CameraPanAsset);
+    TAKO_REGISTER_TIMELINE_TRACK(CameraZoomTrack);
+    TAKO_REGISTER_TIMELINE_CLIP(CameraZoomAsset);
+    // The first frames' snap onto the tracked object comes before the camera's own step in the same frame, as
+    // does a pinch's zoom (input comes first of all).
     ExecutionOrder::Set("CameraZoom", -5);
 }
 

@@ -1,33 +1,175 @@
 #include "camera/CameraZoom.h"
 
+#include <cmath>
+
 #include "camera/CameraAPI.h"
+#include "level/GameLevelManager.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/math/MathUtil.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Screen.h"
+#include "player/MechanicManager.h"
+#include "player/PlayerInput.h"
 
 namespace tako {
+
+namespace {
+
+// Pinch deltas come in units of 0.02 per pixel of finger distance (the touch source's scale), so with this share
+// of the screen's diagonal a pinch over a quarter of the diagonal moves the size by ZoomDamper of the range.
+constexpr float kPinchUnitsPerDiagonal = 0.005f;
+
+// Of `v`, the point on the plane along the plane's normal.
+Vec3 OntoPlane(Vec3 v, const PlaneVector& plane) { return v - plane.normal * Dot(v - plane.point, plane.normal); }
+
+}  // namespace
 
 void CameraZoom::Fields(FieldList<CameraZoom>& f) {
     f.Add("ZoomOnStart", &CameraZoom::ZoomOnStart)
         .Add("ZoomToSize", &CameraZoom::ZoomToSize)
-        .Add("ZoomDuration", &CameraZoom::ZoomDuration);
+        .Add("ZoomDuration", &CameraZoom::ZoomDuration)
+        .Add("ZoomDamper", &CameraZoom::ZoomDamper)
+        .Add("CameraChaseSpeed", &CameraZoom::CameraChaseSpeed)
+        .Add("ChaseOffset", &CameraZoom::ChaseOffset)
+        .Add("IsTrackObject", &CameraZoom::IsTrackObject)
+        .Add("IsTrackCurrentSelected", &CameraZoom::IsTrackCurrentSelected)
+        .Add("TrackedObject", &CameraZoom::TrackedObject);
 }
 
-void CameraZoom::RequestZoom() const {
-    if (CameraAPI* api = GetComponent<CameraAPI>()) {
-        api->CameraZoom(ZoomToSize, ZoomDuration, CameraAPI::LerpType::Linear);
+void CameraZoom::Created() {
+    _canPinch = true;
+    if (SceneObject* level = SceneObject::Find("GameLevelManager")) {
+        _levelManager = level->GetComponent<GameLevelManager>();
     }
+    _cameraOrigin = GetTransform().Position();
+    _cameraMoveState = State::Moving;
+    _sceneFrames = 0;
 }
 
 void CameraZoom::Start() {
+    GameLevelManager* level = _levelManager.Get();
+    if (PlayerInput* input = level != nullptr ? level->PlayerInput() : nullptr) {
+        input->AddPinchObserver(*this);
+    }
+    _mainCamera = level != nullptr && level->MainCamera() != nullptr ? level->MainCamera() : GetComponent<Camera>();
+    const Camera* camera = _mainCamera.Get();
+    _cameraAPI = camera != nullptr ? camera->GetComponent<CameraAPI>() : nullptr;
+    if (camera != nullptr) {
+        _cameraPlane = PlaneVector(camera->GetTransform().Position(), camera->Forward());
+    }
+    const float width = static_cast<float>(Screen::Width());
+    const float height = static_cast<float>(Screen::Height());
+    _diagonalLength = kPinchUnitsPerDiagonal * std::sqrt(width * width + height * height);
+    TrackCurrentSelected();
     if (ZoomOnStart) {
-        RequestZoom();
+        if (CameraAPI* api = _cameraAPI.Get()) {
+            api->CameraZoom(ZoomToSize, ZoomDuration, CameraAPI::LerpType::Linear);
+        }
     }
 }
 
-void CameraZoom::Update() {
-    const Camera* camera = GetComponent<Camera>();
-    if (camera != nullptr && camera->OrthographicSize() != ZoomToSize) {
-        RequestZoom();
+void CameraZoom::TrackCurrentSelected() {
+    const GameLevelManager* level = _levelManager.Get();
+    if (const MechanicManager* mechanic = level != nullptr ? level->MechanicManager() : nullptr) {
+        TrackedObject = mechanic->CurrentSelected();
     }
+}
+
+float CameraZoom::ZoomRatio() const {
+    const Camera* camera = _mainCamera.Get();
+    if (camera == nullptr) {
+        return 1.0f;
+    }
+    return Clamp01((camera->OrthographicSize() - _minOrthographicSize) / (_maxOrthographicSize - _minOrthographicSize));
+}
+
+float CameraZoom::ChaseSpeed() const {
+    const float ratio = std::fmax(ZoomRatio(), MinChaseZoomRatio);
+    return (1.0f / ratio + 0.01f) * CameraChaseSpeed;
+}
+
+Vec3 CameraZoom::GetCameraPositionOfTrackedObject(const SceneObject& player, float zoomRatio) const {
+    const Vec3 lean = _cameraOrigin + (1.0f - zoomRatio) * (player.GetTransform().Position() - _cameraOrigin);
+    return OntoPlane(lean, _cameraPlane);
+}
+
+Vec3 CameraZoom::GetCameraPlaneVector(Vec3 viewportPosition) const {
+    const Camera* camera = _mainCamera.Get();
+    if (camera == nullptr) {
+        return Vec3::Zero();
+    }
+    return ProjectOnPlane(camera->ViewportToWorldPoint(viewportPosition), _cameraPlane.normal);
+}
+
+// --- every frame ---
+
+void CameraZoom::Update() {
+    // Counted per scene: each level opens on its target, not only the first of a run.
+    ++_sceneFrames;
+    if (_sceneFrames <= SnapFrames) {
+        SnapToTrackedObject();
+    }
+}
+
+void CameraZoom::SnapToTrackedObject() {
+    CameraAPI* api = _cameraAPI.Get();
+    const SceneObject* tracked = TrackedObject.Get();
+    if (api != nullptr && tracked != nullptr) {
+        api->MoveTo(GetCameraPositionOfTrackedObject(*tracked, ZoomRatio()));
+    }
+}
+
+void CameraZoom::LateUpdate() {
+    if (!IsTrackObject) {
+        return;
+    }
+    if (IsTrackCurrentSelected) {
+        TrackCurrentSelected();
+    }
+    const Camera* camera = _mainCamera.Get();
+    CameraAPI* api = _cameraAPI.Get();
+    if (camera == nullptr || api == nullptr) {
+        return;
+    }
+    const SceneObject* tracked = TrackedObject.Get();
+    const Vec3 cameraPosition = camera->GetTransform().Position();
+    if (tracked == nullptr ||
+        (camera->OrthographicSize() == _maxOrthographicSize && !ApproxEqual(cameraPosition, _cameraOrigin))) {
+        // Holds the camera where it is, replacing any running move.
+        api->MoveTo(GetTransform().Position(), Time::Delta(), CameraAPI::LerpType::Linear);
+        return;
+    }
+    const Vec3 target = GetCameraPositionOfTrackedObject(*tracked, ZoomRatio());
+    switch (_cameraMoveState) {
+        case State::Moving:
+            if (Distance(target, cameraPosition) < ChaseArrivalDistance) {
+                _cameraMoveState = State::Tracking;
+                return;
+            }
+            api->MoveTowards(target + ChaseOffset, ChaseSpeed(), ChaseArrivalDistance);
+            break;
+        case State::Tracking:
+            api->MoveTo(target + ChaseOffset);
+            break;
+        case State::None:
+            return;
+    }
+    api->CameraZoom(ZoomToSize, ZoomDuration, CameraAPI::LerpType::Linear);
+}
+
+void CameraZoom::OnPinching(PlayerInput& playerInput) {
+    const Camera* camera = _mainCamera.Get();
+    CameraAPI* api = _cameraAPI.Get();
+    if (!_canPinch || camera == nullptr || api == nullptr) {
+        return;
+    }
+    const float range = _maxOrthographicSize - _minOrthographicSize;
+    const float share = playerInput.CurrentPinchDelta() / _diagonalLength;
+    const float size =
+        Clamp(camera->OrthographicSize() + ZoomDamper * share * range, _minOrthographicSize, _maxOrthographicSize);
+    api->CameraZoom(size, Time::Delta(), CameraAPI::LerpType::Linear);
 }
 
 }  // namespace tako

@@ -1,27 +1,98 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/math/Vec3.h"
+#include "player/IPinchableObserver.h"
+#include "world/PlaneVector.h"
 
 namespace tako {
 
-// The zoom of the level's main camera: eases the camera toward ZoomToSize through the camera's CameraAPI,
-// each frame closing a share of frame time / ZoomDuration of the remaining distance. Tracking the selected
-// character, gliding to targets and pinching are not built yet.
-class CameraZoom : public Component {
+class Camera;
+class CameraAPI;
+class GameLevelManager;
+class SceneObject;
+
+// The level's main camera following a tracked object (by default the selected character), through the camera's
+// CameraAPI. The camera leans from its rest position toward the object by a share that grows as the view zooms
+// in: it stays at rest at the widest size and centres the object at the closest. While tracking it eases the
+// zoom toward ZoomToSize, each frame closing a share of frame time / ZoomDuration of the remaining distance.
+// In the Moving state it glides toward the object, faster when zoomed in, and tracks once within 0.3 units.
+// Pinches zoom within the two size limits; while tracking, the eased zoom takes over again once the fingers
+// rest, except at the widest size away from the rest position, where the camera holds still.
+class CameraZoom : public Component, public IPinchableObserver {
     TAKO_COMPONENT(CameraZoom, Component)
 
 public:
-    bool ZoomOnStart = true;
-    float ZoomToSize = 30.0f;
-    float ZoomDuration = 0.1f;
+    enum class State { Tracking = 0, Moving = 1, None = 2 };
+
+    static constexpr float MinOrthographicSize = 12.5f;
+    static constexpr float MaxOrthographicSize = 35.0f;
+    // The Moving state becomes Tracking within this distance; the glide's threshold.
+    static constexpr float ChaseArrivalDistance = 0.3f;
+    // The glide divides by the zoom ratio: below this ratio it no longer speeds up (2 units a frame at most
+    // with the default speed), so a fully zoomed-in camera still moves.
+    static constexpr float MinChaseZoomRatio = 0.1f;
+    // The initial snap onto the target lasts this many frames of the scene.
+    static constexpr int SnapFrames = 9;
 
     static void Fields(FieldList<CameraZoom>& f);
 
+    void Created() override;
     void Start() override;
     void Update() override;
+    void LateUpdate() override;
+
+    bool CanPinch() const override { return _canPinch; }
+    void SetCanPinch(bool canPinch) override { _canPinch = canPinch; }
+    void OnPinchEnter(PlayerInput& playerInput) override { (void)playerInput; }
+    void OnPinching(PlayerInput& playerInput) override;
+    void OnPinchRelease(PlayerInput& playerInput) override { (void)playerInput; }
+
+    void ChangeStateToMoving() { _cameraMoveState = State::Moving; }
+    bool IsCameraMoving() const { return _cameraMoveState == State::Moving; }
+    State CameraMoveState() const { return _cameraMoveState; }
+
+    // The camera's place for the object at zoom ratio r (0 closest, 1 widest): the share 1 - r of the way from
+    // the rest position toward the object, on the camera's view plane.
+    Vec3 GetCameraPositionOfTrackedObject(const SceneObject& player, float zoomRatio) const;
+    // The main camera's world point of a viewport position with its component along the camera plane's normal
+    // removed.
+    Vec3 GetCameraPlaneVector(Vec3 viewportPosition) const;
+
+    // Where the current size lies between the two limits, clamped to [0, 1].
+    float ZoomRatio() const;
+    Vec3 CameraOrigin() const { return _cameraOrigin; }
+    // The pinch normaliser (pinch delta units).
+    float DiagonalLength() const { return _diagonalLength; }
+
+    bool ZoomOnStart = true;
+    float ZoomToSize = 30.0f;
+    float ZoomDuration = 0.1f;
+    float ZoomDamper = 0.7f;
+    float CameraChaseSpeed = 0.2f;
+    Vec3 ChaseOffset{};
+    bool IsTrackObject = true;
+    bool IsTrackCurrentSelected = true;
+    Ref<SceneObject> TrackedObject;
 
 private:
-    void RequestZoom() const;
+    // TrackedObject = the mechanic manager's selected character (kept without a mechanic manager).
+    void TrackCurrentSelected();
+    float ChaseSpeed() const;
+    void SnapToTrackedObject();
+
+    bool _canPinch = true;
+    Ref<GameLevelManager> _levelManager;
+    Ref<Camera> _mainCamera;
+    Ref<CameraAPI> _cameraAPI;
+    Vec3 _cameraOrigin{};
+    PlaneVector _cameraPlane;
+    float _diagonalLength = 1.0f;
+    float _minOrthographicSize = MinOrthographicSize;
+    float _maxOrthographicSize = MaxOrthographicSize;
+    State _cameraMoveState = State::Moving;
+    int _sceneFrames = 0;
 };
 
 }  // namespace tako

@@ -4,11 +4,16 @@
 
 #include "level/ActionSequenceRunner.h"
 #include "level/LevelData.h"
+#include "level/LevelMembers.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Scenes.h"
 #include "platform/io/Log.h"
 #include "platform/services/System.h"
 #include "player/KeyboardInput.h"
+#include "player/MechanicManager.h"
+#include "player/PlayerInput.h"
+#include "player/Slider.h"
+#include "player/Tako.h"
 #include "player/TouchInput.h"
 #include "save/PersistentDataManager.h"
 #include "startup/SceneController.h"
@@ -69,6 +74,26 @@ T* ComponentAt(std::string_view path) {
     return object != nullptr ? object->GetComponent<T>() : nullptr;
 }
 
+// The member found, or null with the member's error logged.
+template <class T>
+T* Reported(T* found, const LevelMember& member) {
+    if (found == nullptr) {
+        Log::Error(member.missing);
+    }
+    return found;
+}
+
+// The component of that class on the member's object.
+template <class T>
+T* Require(const LevelMember& member) {
+    return Reported(ComponentAt<T>(member.path), member);
+}
+
+// The component of the member's registered type on its object (for classes held as plain components).
+Component* RequireByTypeName(const LevelMember& member) {
+    return Reported(FindByTypeName(SceneObject::Find(member.path), member.component), member);
+}
+
 bool UsesKeyboard(PlatformKind platform) {
     return platform == PlatformKind::Desktop || platform == PlatformKind::Web || platform == PlatformKind::Editor;
 }
@@ -92,43 +117,19 @@ void GameLevelManager::CreateGameLevelManager() {
 }
 
 void GameLevelManager::FindMembers() {
-    _insideCubeManager = ComponentAt<CubeManager>("/MapManager/InsideMap/InsideCubeManager");
-    if (_insideCubeManager == nullptr) {
-        Log::Error("No inside Cube Manager found");
-    }
-    _outsideCubeManager = ComponentAt<CubeManager>("/MapManager/OutsideMap/OutsideCubeManager");
-    if (_outsideCubeManager == nullptr) {
-        Log::Error("No outside Cube Manager found");
-    }
-    _insideObstacleManager = FindByTypeName(SceneObject::Find("/MapManager/InsideMap/ObstacleManager"), "ObstacleManager");
-    if (_insideObstacleManager == nullptr) {
-        Log::Error("No inside Obstacle Manager found");
-    }
-    _outsideObstacleManager =
-        FindByTypeName(SceneObject::Find("/MapManager/OutsideMap/ObstacleManager"), "ObstacleManager");
-    if (_outsideObstacleManager == nullptr) {
-        Log::Error("No outside Obstacle Manager found");
-    }
-    _mechanicManager = ComponentAt<tako::MechanicManager>("MechanicManager");
-    if (_mechanicManager == nullptr) {
-        Log::Error("No Mechanic Manager found");
-    }
-    _uiManager = FindByTypeName(SceneObject::Find("UIManager"), "UIManager");
-    if (_uiManager == nullptr) {
-        Log::Error("No UI Manager found");
-    }
+    namespace member = LevelMembers;
+    _insideCubeManager = Require<CubeManager>(member::InsideCubeManager);
+    _outsideCubeManager = Require<CubeManager>(member::OutsideCubeManager);
+    _insideObstacleManager = RequireByTypeName(member::InsideObstacleManager);
+    _outsideObstacleManager = RequireByTypeName(member::OutsideObstacleManager);
+    _mechanicManager = Require<tako::MechanicManager>(member::Mechanic);
+    _uiManager = RequireByTypeName(member::UI);
     _levelData = GetComponent<tako::LevelData>();
-    _levelAsset = GetComponent<tako::LevelAsset>();
-    if (_levelAsset == nullptr) {
-        Log::Error("No Level Asset found");
-    }
-    FindPlayerInput();
-    if (_playerInput == nullptr) {
-        Log::Error("No Player input found");
-    }
+    _levelAsset = Reported(GetComponent<tako::LevelAsset>(), member::Asset);
+    _playerInput = Reported(FindPlayerInput(), member::Input);
 
-    SceneObject* insideTriggers = SceneObject::Find("/MapManager/InsideMap/InsideEventTriggers");
-    SceneObject* outsideTriggers = SceneObject::Find("/MapManager/OutsideMap/OutsideEventTriggers");
+    SceneObject* insideTriggers = SceneObject::Find(member::InsideEventTriggers.path);
+    SceneObject* outsideTriggers = SceneObject::Find(member::OutsideEventTriggers.path);
     _insideEventTriggers.clear();
     _outsideEventTriggers.clear();
     if (insideTriggers != nullptr) {
@@ -138,23 +139,16 @@ void GameLevelManager::FindMembers() {
         _outsideEventTriggers = AllByTypeName(*outsideTriggers, "EventTrigger", true);
     }
     if (insideTriggers == nullptr || outsideTriggers == nullptr) {
-        Log::Error("Event triggers not found");
+        Log::Error(member::InsideEventTriggers.missing);
     }
 
-    _mainCamera = ComponentAt<Camera>("Camera/Main");
-    if (_mainCamera == nullptr) {
-        Log::Error("No main camera found");
-    }
-    _slider = ComponentAt<tako::Slider>("InputManager/Slider");
-    if (_slider == nullptr) {
-        Log::Error("No Slider found");
-    }
+    _mainCamera = Require<Camera>(member::MainCamera);
+    _slider = Require<tako::Slider>(member::ViewSlider);
 
     _eventObjectSequencer.clear();
-    if (SceneObject* sequencers = SceneObject::Find("EventObjectSequencers")) {
+    if (SceneObject* sequencers = Reported(SceneObject::Find(member::EventObjectSequencers.path),
+                                           member::EventObjectSequencers)) {
         _eventObjectSequencer = AllByTypeName(*sequencers, "EventObjectSequencer", false);
-    } else {
-        Log::Error("No event object sequencer found");
     }
 
     _endButton = nullptr;
@@ -163,20 +157,31 @@ void GameLevelManager::FindMembers() {
     }
 }
 
-void GameLevelManager::FindPlayerInput() {
-    _playerInput = nullptr;
-    SceneObject* inputManager = SceneObject::Find("InputManager");
+tako::PlayerInput* GameLevelManager::FindPlayerInput() const {
+    SceneObject* inputManager = SceneObject::Find(LevelMembers::Input.path);
     if (inputManager == nullptr) {
-        return;
+        return nullptr;
     }
     const PlatformKind platform = System::Platform();
     if (UsesKeyboard(platform)) {
-        if (!_enableInputLogger) {
-            _playerInput = inputManager->GetComponent<KeyboardInput>();
-        }
-    } else if (UsesTouch(platform)) {
-        _playerInput = inputManager->GetComponent<TouchInput>();
+        return _enableInputLogger ? nullptr : inputManager->GetComponent<KeyboardInput>();
     }
+    if (UsesTouch(platform)) {
+        return inputManager->GetComponent<TouchInput>();
+    }
+    return nullptr;
+}
+
+void GameLevelManager::SetSlider(tako::Slider* slider) { _slider = slider; }
+
+void GameLevelManager::SetMechanicManager(tako::MechanicManager* manager) { _mechanicManager = manager; }
+
+void GameLevelManager::SetPlayerInput(tako::PlayerInput* input) { _playerInput = input; }
+
+bool GameLevelManager::IsInsideSelected() const {
+    const tako::MechanicManager* mechanic = _mechanicManager.Get();
+    const Tako* selected = mechanic != nullptr ? mechanic->SelectedTako() : nullptr;
+    return selected != nullptr && selected->Location() == PlayerSelection::INSIDE_PLUM;
 }
 
 Component* GameLevelManager::GetEventObjectSequencer(std::string_view name) const {

@@ -7,11 +7,6 @@
 #include "platform/core/Ref.h"
 #include "platform/math/Vec3.h"
 #include "platform/render/Camera.h"
-#include "player/MechanicManager.h"
-#include "player/PlayerInput.h"
-#include "player/PlayerSelection.h"
-#include "player/Slider.h"
-#include "player/Tako.h"
 #include "startup/LevelManager.h"
 
 namespace tako {
@@ -19,18 +14,18 @@ namespace tako {
 class CubeManager;
 class LevelAsset;
 class LevelData;
+class MechanicManager;
+class PlayerInput;
+class Slider;
 
 // The level's holder of its managers, on the scene object "GameLevelManager": it finds every manager of the
 // level by its scene path when created and every other component reaches them through it; it plays the
 // level's opening sequence and records the next level as reached when the level is completed.
 //
-// Members whose classes other modules have not built yet (obstacle managers, the user-interface manager, the
-// end button, the event sequencers and triggers) are found by their registered type name and held as plain
-// components until those classes exist.
-//
-// Like its base, the class has no key function (every virtual member is defined here), so the world and
-// player modules, which look it up, do not link the level library. The setters are for tests and for code
-// that builds a level by hand.
+// Members whose classes are not built yet (obstacle managers, the user-interface manager, the event sequencers
+// and triggers) are found by their registered type name and held as plain components until those classes
+// exist; the end button is held as a plain component too. The setters are for tests and for code that builds
+// a level by hand.
 class GameLevelManager : public LevelManager {
     TAKO_COMPONENT(GameLevelManager, LevelManager)
 
@@ -65,15 +60,15 @@ public:
     Camera* MainCamera() const { return _mainCamera.Get(); }
     void SetMainCamera(Camera* camera) { _mainCamera = camera; }
     tako::Slider* Slider() const { return _slider.Get(); }
-    void SetSlider(tako::Slider* slider) { _slider = slider; }
+    void SetSlider(tako::Slider* slider);
     tako::MechanicManager* MechanicManager() const { return _mechanicManager.Get(); }
-    void SetMechanicManager(tako::MechanicManager* manager) { _mechanicManager = manager; }
+    void SetMechanicManager(tako::MechanicManager* manager);
     tako::LevelAsset* LevelAsset() const { return _levelAsset.Get(); }
     void SetLevelAsset(Ref<tako::LevelAsset> asset) { _levelAsset = asset; }
     Component* UIManager() const { return _uiManager.Get(); }
     void SetUIManager(Component* manager) { _uiManager = manager; }
     tako::PlayerInput* PlayerInput() const { return _playerInput.Get(); }
-    void SetPlayerInput(tako::PlayerInput* input) { _playerInput = input; }
+    void SetPlayerInput(tako::PlayerInput* input);
     tako::LevelData* LevelData() const { return _levelData.Get(); }
     void SetLevelData(Ref<tako::LevelData> data) { _levelData = data; }
     Component* EndButton() const { return _endButton.Get(); }
@@ -93,11 +88,7 @@ public:
     void SetEnableInputLogger(bool enable) { _enableInputLogger = enable; }
 
     // The inside member while the selected character is in the inside world, else the outside one.
-    bool IsInsideSelected() const {
-        tako::MechanicManager* mechanic = _mechanicManager.Get();
-        Tako* selected = mechanic != nullptr ? mechanic->SelectedTako() : nullptr;
-        return selected != nullptr && selected->Location() == PlayerSelection::INSIDE_PLUM;
-    }
+    bool IsInsideSelected() const;
     CubeManager* CurrentCubeManager() const {
         return IsInsideSelected() ? _insideCubeManager.Get() : _outsideCubeManager.Get();
     }
@@ -113,7 +104,7 @@ public:
 private:
     void CreateGameLevelManager();
     void FindMembers();
-    void FindPlayerInput();
+    tako::PlayerInput* FindPlayerInput() const;
     void StartOpeningSequence();
 
     bool _startAfterScreenWipe = true;

@@ -11,6 +11,7 @@
 #include "platform/core/TypeInfo.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
+#include "player/MechanicManager.h"
 #include "save/PersistentDataManager.h"
 #include "startup/LevelManager.h"
 

@@ -1,3 +1,13 @@
+// The player character. Its sections:
+//   lifecycle            creation, the per-frame update, the start set by the mechanic manager
+//   nodes                the current, previous and landing nodes; the character's up direction
+//   moving               teleports and timed moves of the character and of its mesh
+//   the body             turning to the camera, reorientation, shadow, mesh offset and display, animations
+//   walking              the path search to a tapped node and walking it step by step
+//   selection and view   taps, the world it is in, swipes and snaps of the view
+//   carried by a conductor  lifted onto it and set down again
+//   safe state           the position and node offset saved and restored
+//   look-ups             the level manager, the main camera and the slider
 #include "player/Tako.h"
 
 #include <cmath>

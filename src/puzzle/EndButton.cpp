@@ -4,25 +4,20 @@
 #include "platform/core/Fields.h"
 #include "platform/render/ParticleSystem.h"
 #include "player/MechanicManager.h"
-#include "puzzle/OverlapBox.h"
 #include "world/NodeEffectorSO.h"
 
 namespace tako {
 
 void EndButton::Fields(FieldList<EndButton>& f) {
-    f.Add("_effector", &EndButton::_effector)
-        .Enum("_location", &EndButton::_location, PlayerSelectionNames())
-        .Add("Particles", &EndButton::Particles);
+    f.Add("Particles", &EndButton::Particles);
 }
 
 void EndButton::Start() { FindCurrentNode(); }
 
 void EndButton::Update() { FindOverlapCageObstacle(); }
 
-void EndButton::FindCurrentNode() { PlaceEffectorOnNodeUnder(*this, _effector.Get()); }
-
 void EndButton::FindOverlapCageObstacle() {
-    const bool covered = !OverlapUnder(*this, "Obstacle").empty();
+    const bool covered = IsCoveredByObstacle();
     if (covered && !_isObstacleOverlap) {
         _isObstacleOverlap = true;
         SetAnimatorBool("isLock", true);
@@ -31,8 +26,6 @@ void EndButton::FindOverlapCageObstacle() {
         SetAnimatorBool("isLock", false);
     }
 }
-
-void EndButton::FindOverlapWall() { HideWallsUnder(*this); }
 
 void EndButton::ExecuteNodeEffector(MechanicManager& mm) {
     if (NodeEffectorSO* effector = _effector.Get()) {

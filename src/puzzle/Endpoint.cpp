@@ -6,16 +6,13 @@
 #include "platform/core/Fields.h"
 #include "player/PlayerInput.h"
 #include "player/Slider.h"
-#include "puzzle/OverlapBox.h"
 #include "world/NodeEffectorSO.h"
 #include "world/OneMaterialMan.h"
 
 namespace tako {
 
 void Endpoint::Fields(FieldList<Endpoint>& f) {
-    f.Add("_effector", &Endpoint::_effector)
-        .Enum("_location", &Endpoint::_location, PlayerSelectionNames())
-        .Add("_hole", &Endpoint::_hole)
+    f.Add("_hole", &Endpoint::_hole)
         .Add("_flash", &Endpoint::_flash)
         .Add("_flashMaterials", &Endpoint::_flashMaterials)
         .Add("_duration", &Endpoint::_duration)
@@ -70,18 +67,14 @@ void Endpoint::Update() {
     FindOverlapCageObstacle();
 }
 
-void Endpoint::FindCurrentNode() { PlaceEffectorOnNodeUnder(*this, _effector.Get()); }
-
 void Endpoint::FindOverlapCageObstacle() {
     if (_isSwiping) {
         return;
     }
-    const bool covered = !OverlapUnder(*this, "Obstacle").empty();
+    const bool covered = IsCoveredByObstacle();
     SetOpen(!covered);
     _isObstacleOverlap = covered;
 }
-
-void Endpoint::FindOverlapWall() { HideWallsUnder(*this); }
 
 void Endpoint::SetOpen(bool open) const {
     if (Animator* animator = GetComponent<Animator>()) {

@@ -3,10 +3,6 @@
 #include <array>
 #include <cstddef>
 
-#include "level/ActionSequenceRunner.h"
-#include "platform/anim/Animator.h"
-#include "platform/core/SceneObject.h"
-#include "platform/core/Transform.h"
 #include "platform/ui/CanvasGroup.h"
 
 namespace tako {
@@ -38,8 +34,8 @@ const FadeClips& ClipsOf(FadeType type) {
 }  // namespace
 
 const std::vector<std::string>& FadeTypeNames() {
-    static const std::vector<std::string> names{"SIDEFADE001", "SIDEFADE002",         "CIRCLEFADE",
-                                                "SIDEFADE_NOCONTINUE", "BLACKFADE", "BLACKFADE_NOCONTINUE"};
+    static const std::vector<std::string> names{"SIDEFADE001",         "SIDEFADE002", "CIRCLEFADE",
+                                                "SIDEFADE_NOCONTINUE", "BLACKFADE",   "BLACKFADE_NOCONTINUE"};
     return names;
 }
 
@@ -50,50 +46,13 @@ void ScreenFader::Fields(FieldList<ScreenFader>& f) {
     f.Add("_startAlpha", &ScreenFader::_startAlpha);
     f.Enum("_enterFadeType", &ScreenFader::_enterFadeType, FadeTypeNames());
     f.Enum("_exitFadeType", &ScreenFader::_exitFadeType, FadeTypeNames());
-    f.Add("_fadeImageObj", &ScreenFader::_fadeImageObj);
-    f.Add("_animator", &ScreenFader::_animator);
 }
 
 void ScreenFader::Created() {
     if (CanvasGroup* group = GetComponent<CanvasGroup>()) {
         group->SetAlpha(_startAlpha);
     }
-    if (Transform* image = GetTransform().Find("FadeImage")) {
-        _fadeImageObj = &image->Owner();
-    }
-    _animator = GetComponent<Animator>();
-    if (Animator* animator = _animator.Get()) {
-        for (const AnimatorClipInfo& clip : animator->Clips()) {
-            if (clip.Name == ExitClipName(_exitFadeType)) {
-                EndClipDuration = clip.Length;
-                break;
-            }
-        }
-    }
-}
-
-void ScreenFader::PlaySceneOutTransition(std::function<void()> callback) {
-    Fade(ExitClipName(_exitFadeType), std::move(callback));
-}
-void ScreenFader::PlaySceneOutTransition() { Fade(ExitClipName(_exitFadeType), {}); }
-void ScreenFader::PlaySceneInTransition(std::function<void()> callback) {
-    Fade(EnterClipName(_enterFadeType), std::move(callback));
-}
-void ScreenFader::PlaySceneInTransition() { Fade(EnterClipName(_enterFadeType), {}); }
-
-void ScreenFader::Fade(const std::string& fadeClipName, std::function<void()> callback) {
-    if (Animator* animator = _animator.Get()) {
-        animator->Play(fadeClipName);
-    }
-    if (callback) {
-        ActionSequenceRunner* runner = GetComponent<ActionSequenceRunner>();
-        if (runner != nullptr && runner->Sequencer() != nullptr) {
-            runner->QueueSequence(std::move(callback), false);
-        } else {
-            // Nothing could ever continue the callback here; go on at once rather than never leave the scene.
-            callback();
-        }
-    }
+    AnimatedScreenFader::Created();
 }
 
 }  // namespace tako

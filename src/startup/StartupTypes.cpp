@@ -1,7 +1,9 @@
 #include "startup/StartupTypes.h"
 
 #include "platform/core/TypeInfo.h"
+#include "startup/CircleScreenFader.h"
 #include "startup/LevelManager.h"
+#include "startup/SampleTransitionUI.h"
 #include "startup/SceneController.h"
 #include "startup/ScreenFader.h"
 
@@ -11,6 +13,8 @@ void RegisterStartupTypes() {
     TypeRegistry::Register<LevelManager>();
     TypeRegistry::Register<Ostrel::SceneManagement::SceneController>();
     TypeRegistry::Register<ScreenFader>();
+    TypeRegistry::Register<CircleScreenFader>();
+    TypeRegistry::Register<Ostrel::SceneManagement::SampleTransitionUI>();
 }
 
 }  // namespace tako

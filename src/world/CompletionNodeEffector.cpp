@@ -12,10 +12,12 @@
 
 namespace tako {
 
-ActionSequenceRunner* CompletionNodeEffector::CommonOpening(MechanicManager& entity) {
-    ActionSequenceRunner* runner = entity.GetComponent<ActionSequenceRunner>();
-    GameLevelManager* level = entity.LevelManager();
-    if (level != nullptr) {
+bool CompletionNodeEffector::Execute(MechanicManager& entity) {
+    if (IsException(entity)) {
+        return false;
+    }
+    Begin(entity);
+    if (GameLevelManager* level = entity.LevelManager()) {
         level->UnlockNextLevel();
         if (PlayerInput* input = level->PlayerInput()) {
             input->SetCanTap(false);
@@ -23,7 +25,11 @@ ActionSequenceRunner* CompletionNodeEffector::CommonOpening(MechanicManager& ent
             input->SetLockSwipe(true);
         }
     }
-    return runner;
+    if (ActionSequenceRunner* runner = entity.GetComponent<ActionSequenceRunner>()) {
+        QueueSteps(*runner, Ref<MechanicManager>(&entity));
+        runner->StartSequence();
+    }
+    return true;
 }
 
 CameraZoom* CompletionNodeEffector::MainCameraZoom(MechanicManager& entity) {

@@ -21,10 +21,16 @@ public:
 
     bool IsEmpty() const override { return false; }
 
+    // Nothing for an excepted character. Otherwise the effector's start, then the shared opening (the next level
+    // unlocked, the input closed: taps, swipes and the swipe lock), then its steps on the mechanic manager's
+    // runner, started at once. True unless the character is excepted.
+    bool Execute(MechanicManager& entity) final;
+
 protected:
-    // The shared opening: unlocks the next level and closes the input (taps, swipes, and the swipe lock).
-    // Returns the runner to queue on, or null when the mechanic manager's object has none.
-    static ActionSequenceRunner* CommonOpening(MechanicManager& entity);
+    // What happens at once, before the opening: sounds, music, the zoom's duration.
+    virtual void Begin(MechanicManager& entity) = 0;
+    // The completion's steps, the last of them NextLevelStep.
+    virtual void QueueSteps(ActionSequenceRunner& runner, const Ref<MechanicManager>& manager) const = 0;
 
     // The level's objects the sequences use; each may be missing (null).
     static CameraZoom* MainCameraZoom(MechanicManager& entity);

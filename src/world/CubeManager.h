@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "level/GameLevelManager.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
@@ -18,6 +17,7 @@
 namespace tako {
 
 class Camera;
+class GameLevelManager;
 class Node;
 
 // The cubes and live nodes of one world of a level. Before the first frame it keeps the live node of every

@@ -3,13 +3,13 @@
 #include "audio/SoundEventDirect.h"
 #include "camera/CameraZoom.h"
 #include "level/ActionSequenceRunner.h"
-#include "level/GameLevelManager.h"
 #include "level/LevelComplete.h"
 #include "platform/anim/Animator.h"
 #include "platform/render/ParticleSystem.h"
 #include "player/MechanicManager.h"
 #include "player/Tako.h"
 #include "puzzle/EndButton.h"
+#include "startup/LevelManager.h"
 
 namespace tako {
 
@@ -28,29 +28,23 @@ EndButtonNodeEffector::EndButtonNodeEffector(std::string name, int nodePriority,
     : CompletionNodeEffector(std::move(name), nodePriority, std::move(playerException), ignoreExecutionOnSelectLayers,
                              std::move(path)) {}
 
-bool EndButtonNodeEffector::Execute(MechanicManager& entity) {
-    if (IsException(entity)) {
-        return false;
-    }
+void EndButtonNodeEffector::Begin(MechanicManager& entity) {
     entity.PlaySound(SoundEventDirect::EventType::Sound2);
     FadeOutMusic(1.5f, 0.2f);
-    ActionSequenceRunner* runner = CommonOpening(entity);
     if (CameraZoom* zoom = MainCameraZoom(entity)) {
         zoom->ZoomDuration = _cameraZoomDuration;
     }
-    if (runner == nullptr) {
-        return true;
-    }
+}
 
-    const Ref<MechanicManager> manager(&entity);
+void EndButtonNodeEffector::QueueSteps(ActionSequenceRunner& runner, const Ref<MechanicManager>& manager) const {
     const float cameraZoom = _cameraZoom;
     const float cameraReset = _cameraReset;
-    runner->QueueSequence(
+    runner.QueueSequence(
         [manager] {
             if (manager) LevelManager::SavePlayerAchievement(Tako::NodesWalked());
         },
         true);
-    runner->QueueSequence(
+    runner.QueueSequence(
         [manager, cameraZoom] {
             if (!manager) return;
             if (CameraZoom* zoom = MainCameraZoom(*manager.Get())) zoom->ZoomToSize = cameraZoom;
@@ -61,34 +55,34 @@ bool EndButtonNodeEffector::Execute(MechanicManager& entity) {
             if (LevelComplete* screen = LevelCompleteScreen()) screen->Enable();
         },
         1.7f);
-    runner->QueueSequence(
+    runner.QueueSequence(
         [] {
             if (LevelComplete* screen = LevelCompleteScreen()) screen->ShowDoor();
         },
         1.0f);
-    runner->QueueSequence(
+    runner.QueueSequence(
         [] {
             if (LevelComplete* screen = LevelCompleteScreen()) screen->SetLightBeam();
         },
         1.8f);
-    runner->QueueSequence(
+    runner.QueueSequence(
         [] {
             if (LevelComplete* screen = LevelCompleteScreen()) screen->SetLightLevelEnd();
         },
         1.5f);
     if (_isEndLevel) {
-        runner->QueueSequence(
+        runner.QueueSequence(
             [] {
                 if (LevelComplete* screen = LevelCompleteScreen()) screen->ActivateDoor();
             },
             0.5833333f);
-        runner->QueueSequence(
+        runner.QueueSequence(
             [] {
                 if (LevelComplete* screen = LevelCompleteScreen()) screen->OpenDoor();
             },
             3.0f);
     } else {
-        runner->QueueSequence(
+        runner.QueueSequence(
             [] {
                 if (LevelComplete* screen = LevelCompleteScreen()) {
                     screen->HideDoor();
@@ -96,7 +90,7 @@ bool EndButtonNodeEffector::Execute(MechanicManager& entity) {
                 }
             },
             0.5f);
-        runner->QueueSequence(
+        runner.QueueSequence(
             [manager, cameraReset] {
                 if (!manager) return;
                 if (Tako* selected = manager->SelectedTako()) selected->PlayAnimation("exitButtonLevel");
@@ -111,11 +105,7 @@ bool EndButtonNodeEffector::Execute(MechanicManager& entity) {
             },
             1.0f);
     }
-    runner->QueueSequence(
-        NextLevelStep(manager),
-        true);
-    runner->StartSequence();
-    return true;
+    runner.QueueSequence(NextLevelStep(manager), true);
 }
 
 }  // namespace tako

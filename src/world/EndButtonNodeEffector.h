@@ -11,12 +11,14 @@ public:
     EndButtonNodeEffector(std::string name, int nodePriority = 0, std::vector<PlayerSelection> playerException = {},
                           int ignoreExecutionOnSelectLayers = 0, std::string path = {});
 
-    bool Execute(MechanicManager& entity) override;
-
     float _cameraZoom = 20.0f;
     float _cameraZoomDuration = 1.0f;
     float _cameraReset = 30.0f;
     bool _isEndLevel = false;
+
+protected:
+    void Begin(MechanicManager& entity) override;
+    void QueueSteps(ActionSequenceRunner& runner, const Ref<MechanicManager>& manager) const override;
 };
 
 }  // namespace tako

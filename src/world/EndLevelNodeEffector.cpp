@@ -9,18 +9,11 @@
 
 namespace tako {
 
-bool EndLevelNodeEffector::Execute(MechanicManager& entity) {
-    if (IsException(entity)) {
-        return false;
-    }
-    entity.PlaySound(SoundEventDirect::EventType::Sound1);
-    ActionSequenceRunner* runner = CommonOpening(entity);
-    if (runner == nullptr) {
-        return true;
-    }
-    const Ref<MechanicManager> manager(&entity);
+void EndLevelNodeEffector::Begin(MechanicManager& entity) { entity.PlaySound(SoundEventDirect::EventType::Sound1); }
+
+void EndLevelNodeEffector::QueueSteps(ActionSequenceRunner& runner, const Ref<MechanicManager>& manager) const {
     const float cameraZoom = static_cast<float>(_cameraZoom);
-    runner->QueueSequence(
+    runner.QueueSequence(
         [manager, cameraZoom] {
             if (!manager) return;
             GameLevelManager* level = manager->LevelManager();
@@ -39,11 +32,7 @@ bool EndLevelNodeEffector::Execute(MechanicManager& entity) {
             }
         },
         2.0f);
-    runner->QueueSequence(
-        NextLevelStep(manager),
-        1.0f);
-    runner->StartSequence();
-    return true;
+    runner.QueueSequence(NextLevelStep(manager), 1.0f);
 }
 
 }  // namespace tako

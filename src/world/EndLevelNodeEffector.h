@@ -10,9 +10,11 @@ class EndLevelNodeEffector : public CompletionNodeEffector {
 public:
     using CompletionNodeEffector::CompletionNodeEffector;
 
-    bool Execute(MechanicManager& entity) override;
-
     int _cameraZoom = 20;
+
+protected:
+    void Begin(MechanicManager& entity) override;
+    void QueueSteps(ActionSequenceRunner& runner, const Ref<MechanicManager>& manager) const override;
 };
 
 }  // namespace tako

@@ -16,9 +16,9 @@
 #include "player/PlayerInput.h"
 #include "player/Slider.h"
 #include "player/Tako.h"
-#include "puzzle/TeleportFriend.h"
 #include "world/Cube.h"
 #include "world/CubeManager.h"
+#include "world/ITeleporter.h"
 #include "world/NodeEffectorSO.h"
 #include "world/NodeLink.h"
 #include "world/WallLink.h"
@@ -140,12 +140,12 @@ bool Node::IsTeleporterActive() const {
             SceneObject& object = collider->Owner();
             if (object.CompareTag("TeleportTrigger")) {
                 _teleportTriggerFound = true;
-                _teleporter = object.GetComponentInParent<TeleportFriend>(true);
+                _teleporter = object.GetComponentInParent<ITeleporter>(true);
                 break;
             }
         }
     }
-    const TeleportFriend* teleport = _teleporter.Get();
+    const ITeleporter* teleport = _teleporter.Get();
     return _teleportTriggerFound && teleport != nullptr && teleport->IsActivateTeleporter();
 }
 

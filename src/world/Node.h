@@ -22,12 +22,12 @@ class Camera;
 class Collider;
 class Cube;
 class GameLevelManager;
+class ITeleporter;
 class MechanicManager;
 class NodeEffectorSO;
 class NodeLink;
 class PlayerInput;
 class SoundEventDirect;
-class TeleportFriend;
 
 // A walkable point on a cube face: its surface, its effector, its tap state and its marker's display. Lives on
 // a scene object on layer "Node" (or "InactiveNode" while covered) with a NodeLink, a trigger sphere, link-ray
@@ -172,7 +172,7 @@ private:
     mutable std::uint64_t _teleportWorld = 0;
     mutable std::uint64_t _teleportPose = 0;
     mutable bool _teleportTriggerFound = false;
-    mutable Ref<TeleportFriend> _teleporter;
+    mutable Ref<ITeleporter> _teleporter;
     Ref<GameLevelManager> _levelManager;
 };
 

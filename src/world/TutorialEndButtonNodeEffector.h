@@ -9,11 +9,13 @@ class TutorialEndButtonNodeEffector : public CompletionNodeEffector {
 public:
     using CompletionNodeEffector::CompletionNodeEffector;
 
-    bool Execute(MechanicManager& entity) override;
-
     int _cameraZoom = 20;
     int _cameraZoomDuration = 1;
     int _cameraReset = 30;  // authored, not read
+
+protected:
+    void Begin(MechanicManager& entity) override;
+    void QueueSteps(ActionSequenceRunner& runner, const Ref<MechanicManager>& manager) const override;
 };
 
 }  // namespace tako

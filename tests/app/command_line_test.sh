@@ -8,13 +8,14 @@ trap 'rm -rf "$work"' EXIT
 printf 'wait 1e30\n' >"$work/forever.script"
 failures=0
 
-# expect STATUS FRAGMENT ARGS...: tako ARGS exits with STATUS and prints FRAGMENT on standard error.
+# expect STATUS FRAGMENT ARGS...: tako ARGS exits with STATUS and prints FRAGMENT on standard error (an empty
+# FRAGMENT: whatever it prints, a quiet run too).
 expect() {
   local status=$1 fragment=$2
   shift 2
   local got=0
   "$tako" --content "$content" --data-dir "$work/data" "$@" >"$work/out" 2>"$work/err" || got=$?
-  if [ "$got" -ne "$status" ] || ! grep -qF -- "$fragment" "$work/err"; then
+  if [ "$got" -ne "$status" ] || { [ -n "$fragment" ] && ! grep -qF -- "$fragment" "$work/err"; }; then
     echo "FAIL: tako $* exited $got (wanted $status), without '$fragment':"
     cat "$work/err"
     failures=$((failures + 1))
@@ -33,7 +34,17 @@ expect 2 "--trace: cannot write the trace file '$work/none/t.jsonl': No such fil
 SDL_VIDEODRIVER=offscreen expect 2 "--trace: cannot write the trace file" --scene Level001 --trace "$work/none/t.jsonl"
 expect 2 "--trace: cannot write the trace file" --demo --trace "$work/none/t.jsonl"
 expect 2 "script line 1: the wait must be from 0 to 3600 seconds, got '1e30'" --headless --script "$work/forever.script"
+expect 2 "build index 99 is outside the build list" --headless --build-index 99
+SDL_VIDEODRIVER=offscreen expect 2 "build index 99 is outside the build list" --build-index 99
 expect 0 "" --headless --scene Level001 --frames 1 --dt 0.05 --seed 18446744073709551615
 
+# The demo without a rendering backend says once that it takes no screenshots, and warns of none.
+"$tako" --content "$content" --data-dir "$work/demo" --headless --demo >"$work/out" 2>"$work/err" || true
+if [ "$(grep -c 'no screenshots' "$work/out")" -ne 1 ] || grep -qi 'screenshot' "$work/err"; then
+  echo "FAIL: tako --headless --demo did not say once that it takes no screenshots, or warned of them:"
+  cat "$work/out" "$work/err"
+  failures=$((failures + 1))
+fi
+
 [ "$failures" -eq 0 ] || exit 1
-echo "ok: every bad value was refused with exit 2 and its message"
+echo "ok: every bad value was refused with exit 2 and its message, and the demo takes no screenshots quietly"

@@ -6,21 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <cstdlib>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
-#include "LevelPlay.h"
 #include "app/HeadlessRunner.h"
-#include "app/PlatformRuntime.h"
-#include "platform/core/Engine.h"
-#include "platform/core/SceneObject.h"
 #include "platform/core/Scenes.h"
-#include "support/FreshGame.h"
+#include "platform/io/Files.h"
+#include "support/ScriptedGame.h"
 
 #ifndef TAKO_SOURCE_DIR
 #error "TAKO_SOURCE_DIR must name the source tree"
@@ -34,48 +28,24 @@ constexpr const char* kNode = "MapManager/OutsideMap/OutsideCubeManager/Cube_2_0
 class WholeGameTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        _dir = std::filesystem::temp_directory_path() / ("tako-whole-game-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(_dir);
-        std::filesystem::create_directories(_dir / "data");
         RuntimeOptions runtime;
         runtime.contentDir = std::string(TAKO_SOURCE_DIR) + "/content";
-        runtime.dataDir = (_dir / "data").string();
         runtime.platformKind = "Android";
-        ASSERT_TRUE(InstallRuntime(runtime));
-        Engine::Instance().Reset();
+        _game = std::make_unique<testing::ScriptedGame>("tako-whole-game", "WholeGameStart", runtime);
+        ASSERT_TRUE(_game->Installed());
         // Start scene, the level, and the scene after it.
-        testing::RegisterFreshGameScene("WholeGameStart");
         Scenes::SetBuildList({"WholeGameStart", "TestLevelWalk", "Level001"});
     }
-    void TearDown() override {
-        Engine::Instance().Reset();
-        Scenes::Unregister("WholeGameStart");
-        if (std::getenv("TAKO_KEEP_E2E") == nullptr) std::filesystem::remove_all(_dir);
-    }
+    void TearDown() override { _game.reset(); }
 
-    int Run(const std::string& script) {
-        std::ofstream(_dir / "play.script") << script;
-        RunnerOptions options;
-        options.scene = "WholeGameStart";
-        options.scriptPath = (_dir / "play.script").string();
-        options.tracePath = (_dir / "trace.jsonl").string();
-        options.touchInput = true;
-        HeadlessRunner runner(options);
-        return runner.Run();
-    }
-
-    std::string Read(const std::filesystem::path& path) const {
-        std::ifstream in(path);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
+    int Run(const std::string& script) { return _game->Run(script, true); }
+    std::string Trace() const { return _game->Trace(); }
 
     // An integer of the progress record as written to the data directory, or -1.
     int SavedInt(const std::string& key) const {
-        const std::filesystem::path file = _dir / "data" / "PersistentGameData.json";
+        const std::filesystem::path file = _game->Dir() / "data" / "PersistentGameData.json";
         if (!std::filesystem::exists(file)) return -1;
-        const nlohmann::json record = nlohmann::json::parse(Read(file));
+        const nlohmann::json record = nlohmann::json::parse(Files::ReadAllText(file));
         const auto& keys = record.at("IntegerDictionary").at("_keys");
         const auto& values = record.at("IntegerDictionary").at("_values");
         for (std::size_t i = 0; i < keys.size() && i < values.size(); ++i) {
@@ -84,7 +54,7 @@ protected:
         return -1;
     }
 
-    std::filesystem::path _dir;
+    std::unique_ptr<testing::ScriptedGame> _game;
 };
 
 TEST_F(WholeGameTest, ALevelPlayedByTapsLoadsTheNextSceneAndSavesTheProgress) {
@@ -112,7 +82,7 @@ TEST_F(WholeGameTest, ALevelPlayedByTapsLoadsTheNextSceneAndSavesTheProgress) {
                                "wait 12\n"
                                "expect scene Level001\n"
                                "expect saved-int PersistentGameData CurrentLevel 2\n";
-    EXPECT_EQ(Run(script), RunnerOk) << Read(_dir / "trace.jsonl");
+    EXPECT_EQ(Run(script), RunnerOk) << Trace();
     EXPECT_EQ(SavedInt("CurrentLevel"), 2) << "the next level is recorded as reached in the saved file";
     EXPECT_EQ(SavedInt("DashTest"), 2) << "the steps walked are saved as the level's achievement";
 }
@@ -127,7 +97,7 @@ TEST_F(WholeGameTest, AnUnreachableTapShakesTheHeadAndLeavesTheLevelRunning) {
                                "expect level-completed false\n"
                                "expect steps 0\n"
                                "expect scene TestLevelWalk\n";
-    EXPECT_EQ(Run(script), RunnerOk) << Read(_dir / "trace.jsonl");
+    EXPECT_EQ(Run(script), RunnerOk) << Trace();
 }
 
 }  // namespace

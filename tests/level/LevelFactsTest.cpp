@@ -9,19 +9,13 @@
 #include "level/ActionSequenceRunner.h"
 #include "level/ActionSequencer.h"
 #include "platform/core/SceneObject.h"
+#include "support/RunFact.h"
 #include "tests/level/LevelTestSupport.h"
 
 namespace tako::leveltest {
 namespace {
 
-FactResult Check(const std::string& fact, std::vector<std::string> args) {
-    const RunnerFacts::Check* check = RunnerFacts::Find(fact);
-    if (check == nullptr) {
-        throw std::logic_error("fact not registered: " + fact);
-    }
-    const std::vector<LogEntry> log;
-    return (*check)(args, FactContext{log});
-}
+FactResult Check(const std::string& fact, const std::vector<std::string>& args) { return test::RunFact(fact, args); }
 
 TEST(LevelFacts, ReportTheSharedQueuesLockAndLength) {
     EngineScope engine;

@@ -3,22 +3,18 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <memory>
+#include <optional>
+#include <string>
 
 #include "LevelFixture.h"
 #include "LevelPlay.h"
 #include "app/HeadlessRunner.h"
-#include "app/PlatformRuntime.h"
 #include "platform/core/Engine.h"
-#include "platform/core/SceneObject.h"
-#include "platform/core/Scenes.h"
 #include "platform/io/Files.h"
 #include "platform/services/System.h"
-#include "support/FreshGame.h"
+#include "support/ScriptedGame.h"
 
 namespace tako::levelc {
 namespace {
@@ -34,38 +30,23 @@ struct InputKind {
 class PlayLevels : public ::testing::TestWithParam<InputKind> {
 protected:
     void SetUp() override {
-        _dir = fs::temp_directory_path() / ("tako-play-levels-" + std::to_string(::getpid()));
-        fs::remove_all(_dir);
-        fs::create_directories(_dir / "data");
         RuntimeOptions runtime;
         runtime.contentDir = TAKO_CONTENT_DIR;
-        runtime.dataDir = (_dir / "data").string();
-        ASSERT_TRUE(InstallRuntime(runtime));
+        _game = std::make_unique<testing::ScriptedGame>("tako-play-levels", "LevelPlayStart", runtime);
+        ASSERT_TRUE(_game->Installed());
         // The runtime is installed once per process: the platform kind is set per run.
         System::SetPlatform(GetParam().platform);
-        Engine::Instance().Reset();
-        testing::RegisterFreshGameScene("LevelPlayStart");
     }
     void TearDown() override {
-        Engine::Instance().Reset();
-        Scenes::Unregister("LevelPlayStart");
+        _game.reset();
         System::SetPlatform(std::nullopt);
-        fs::remove_all(_dir);
     }
 
     int Play(const std::string& level, const std::string& solution) {
-        std::ofstream(_dir / "play.script") << "frames 1\nload " << level << "\n" << solution;
-        RunnerOptions options;
-        options.scene = "LevelPlayStart";
-        options.scriptPath = (_dir / "play.script").string();
-        options.tracePath = (_dir / "trace.jsonl").string();
-        options.touchInput = GetParam().touchInput;
-        return HeadlessRunner(options).Run();
+        return _game->Run("frames 1\nload " + level + "\n" + solution, GetParam().touchInput);
     }
 
-    std::string Trace() const { return Files::ReadAllText(_dir / "trace.jsonl"); }
-
-    fs::path _dir;
+    std::unique_ptr<testing::ScriptedGame> _game;
 };
 
 TEST_P(PlayLevels, EveryLevelIsPlayedToTheEndByItsSolution) {
@@ -75,12 +56,12 @@ TEST_P(PlayLevels, EveryLevelIsPlayedToTheEndByItsSolution) {
         const CompiledLevel level = test::Compile(Files::ReadAllText(entry.path()));
         const std::string solution = Files::ReadAllText(content / "levels" / "solutions" / (level.name + ".script")) +
                                      "expect level-completed true\nexpect steps " + std::to_string(level.target) + "\n";
-        EXPECT_EQ(Play(level.name, solution), RunnerOk) << level.name << ":\n" << Trace();
+        EXPECT_EQ(Play(level.name, solution), RunnerOk) << level.name << ":\n" << _game->Trace();
         Engine::Instance().Reset();
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Platforms, PlayLevels, 
+INSTANTIATE_TEST_SUITE_P(Platforms, PlayLevels,
                          ::testing::Values(InputKind{"Android", PlatformKind::Android, true},
                                            InputKind{"Desktop", PlatformKind::Desktop, false}),
                          [](const ::testing::TestParamInfo<InputKind>& kind) { return std::string(kind.param.name); });

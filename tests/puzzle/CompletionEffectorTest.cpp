@@ -86,7 +86,7 @@ TEST_F(CompletionEffectorTest, TheShortSequencesOfTheTutorialAndTheExitHole) {
         const Vec3 meshStart = Outside().Mesh()->Position();
         const double start = Time::Now();
         EXPECT_TRUE(exit.Execute(Mechanic()));
-        EXPECT_FLOAT_EQ(CameraMoves().EndOrthoSize(), 20.0f);
+        EXPECT_FLOAT_EQ(CameraMoves().endOrthoSize, 20.0f);
         EXPECT_TRUE(AnimatorOf(Outside()).Machine().IsTriggerSet("exitLevel"));
         const double total = RunUntilNextLevel(start);
         EXPECT_GE(total, 2.0 - 1e-6) << "the next level is asked for after the first step's wait";

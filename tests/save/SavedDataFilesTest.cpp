@@ -199,11 +199,15 @@ TEST_F(SavedDataFilesTest, AFailedWriteKeepsTheOldFileAndTheOtherRecordsAreStill
 
 TEST_F(SavedDataFilesTest, ASaveKilledAtAnyMomentLeavesCompleteFiles) {
     std::mt19937 random(1234);
-    int roundsWithFiles = 0;
     for (int round = 0; round < 12; ++round) {
+        // The child tells the parent once its first saves are complete, so that every kill lands amid later saves
+        // however slow the machine is.
+        int saved[2];
+        ASSERT_EQ(::pipe(saved), 0);
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
+            ::close(saved[0]);
             SavedDataMap map;
             Put(map, Record("PersistentGameData", 0));
             Put(map, Record("PlayerData", 0));
@@ -214,8 +218,17 @@ TEST_F(SavedDataFilesTest, ASaveKilledAtAnyMomentLeavesCompleteFiles) {
                 }
                 SavedDataFiles::SaveAllAsJson(map, Dir());
                 SavedDataFiles::SaveAllToBinary(map, Dir());
+                if (value == 1) {
+                    const char done = 1;
+                    (void)!::write(saved[1], &done, 1);
+                    ::close(saved[1]);
+                }
             }
         }
+        ::close(saved[1]);
+        char done = 0;
+        ASSERT_EQ(::read(saved[0], &done, 1), 1) << "round " << round;
+        ::close(saved[0]);
         ::usleep(2000 + random() % 20000);
         ::kill(child, SIGKILL);
         int status = 0;
@@ -224,14 +237,13 @@ TEST_F(SavedDataFilesTest, ASaveKilledAtAnyMomentLeavesCompleteFiles) {
         SavedDataFiles::LoadAllFromJson(loaded, Dir());
         SavedDataFiles::LoadAllFromBinary(loaded, Dir());
         EXPECT_EQ(_log.Count(LogLevel::Error), 0) << "round " << round;
-        roundsWithFiles += loaded.size() == 2 ? 1 : 0;
+        EXPECT_EQ(loaded.size(), 2u) << "round " << round;
         for (const auto& [id, data] : loaded) {
             const int value = data->IntegerDictionary.Get("value");
             EXPECT_EQ(data->StringDictionary.Get("padding").size(), static_cast<std::size_t>(value % 5000));
         }
         Files::CleanLeftovers(Dir());
     }
-    EXPECT_GT(roundsWithFiles, 6);
 }
 
 // Both formats, for the tests that hold for each.

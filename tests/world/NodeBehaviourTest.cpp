@@ -268,7 +268,6 @@ TEST_F(NodeBehaviour, EffectorsAreSkippedForExceptionsOverlapsAndHiddenNodes) {
     }
 }
 
-#ifdef TAKO_WORLD_TESTS_WITH_PLAYER_INPUT
 TEST_F(NodeBehaviour, SwipeAndSnapFlags) {
     Node& node = Front();
     node.EnableNode(true, true, true);
@@ -344,7 +343,6 @@ TEST_F(NodeBehaviour, ATapOnATappableNodeIsBuffered) {
     Frames(1);
     EXPECT_TRUE(MarkerSelected(node));
 }
-#endif
 
 }  // namespace
 }  // namespace tako::test

@@ -124,11 +124,9 @@ void WorldFixture::SetUp() {
     _levelAsset->NodeEffectors().emplace_back(_empty);
 
     SceneObject& inputObject = SceneObject::Create("InputManager");
-    [[maybe_unused]] SceneObject& sliderObject = SceneObject::Create("Slider", &inputObject);
-#ifdef TAKO_WORLD_TESTS_WITH_PLAYER_INPUT
+    SceneObject& sliderObject = SceneObject::Create("Slider", &inputObject);
     _input = &inputObject.AddComponent<PlayerInput>();
     _slider = &sliderObject.AddComponent<tako::Slider>();
-#endif
     tako::Slider::ViewDirection = _camera->Forward();
 
     SceneObject& mechanicObject = SceneObject::Create("MechanicManager");

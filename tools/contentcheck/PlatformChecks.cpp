@@ -16,6 +16,10 @@
 #include "platform/render/RenderTypes.h"
 #include "platform/ui/UiEvent.h"
 #include "platform/ui/UiTypes.h"
+#include "platform/video/MediaInput.h"
+#include "platform/video/VideoError.h"
+#include "platform/video/VideoPlayer.h"
+#include "platform/video/VideoTypes.h"
 
 namespace tako {
 
@@ -99,6 +103,16 @@ void CheckBindings(const CheckedScene& scene, Component& component, ContentRepor
     });
 }
 
+void CheckVideoClip(const CheckedScene& scene, Component& component, ContentReport& report) {
+    auto* player = dynamic_cast<VideoPlayer*>(&component);
+    if (player == nullptr || player->Clip().empty()) return;
+    try {
+        MediaInput::OpenContent(player->Clip());
+    } catch (const VideoError& e) {
+        report.Add(scene.Name, scene.File + ": " + Where(component) + ": clip \"" + player->Clip() + "\": " + e.what());
+    }
+}
+
 }  // namespace
 
 void RegisterPlatformTypesForChecks() {
@@ -108,12 +122,14 @@ void RegisterPlatformTypesForChecks() {
     RegisterAnimTypes();
     RegisterUiTypes();
     RegisterAudioTypes();
+    RegisterVideoTypes();
     RegisterContentTypes();
 }
 
 void AddPlatformChecks() {
     ContentChecker::AddComponentRule("animator controllers and events", &CheckAnimator);
     ContentChecker::AddComponentRule("UI bindings", &CheckBindings);
+    ContentChecker::AddComponentRule("video clips", &CheckVideoClip);
 }
 
 }  // namespace tako

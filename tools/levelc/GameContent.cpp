@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "../contentcheck/PlatformChecks.h"
@@ -24,53 +26,29 @@
 #include "platform/math/MathUtil.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/Camera.h"
-
-#ifdef TAKO_LEVELC_APP
 #include "app/PlatformRuntime.h"
-#endif
-#ifdef TAKO_LEVELC_WORLD
+#include "camera/CameraTypes.h"
+#include "level/LevelMembers.h"
+#include "level/LevelTypes.h"
+#include "player/PlayerTypes.h"
+#include "puzzle/PuzzleTypes.h"
 #include "world/Cube.h"
 #include "world/LevelAsset.h"
 #include "world/Node.h"
 #include "world/NodeEffectorSO.h"
 #include "world/WorldTypes.h"
-#endif
-#ifdef TAKO_LEVELC_PUZZLE
-#include "puzzle/PuzzleTypes.h"
-#endif
-#ifdef TAKO_LEVELC_CAMERA
-#include "camera/CameraTypes.h"
-#endif
-#ifdef TAKO_LEVELC_PLAYER
-#include "player/PlayerTypes.h"
-#endif
-#ifdef TAKO_LEVELC_LEVEL
-#include "level/LevelTypes.h"
-#endif
 
 namespace tako::levelc {
 
 void RegisterGameTypesForChecks() {
     RegisterPlatformTypesForChecks();
-#ifdef TAKO_LEVELC_APP
     InstallGameModules();
-#endif
-    // Modules whose types level scenes carry, whether or not the game's installation lists them yet.
-#ifdef TAKO_LEVELC_WORLD
+    // Types that level scenes carry, also those the game's installation leaves to other modules.
     RegisterWorldTypes();
-#endif
-#ifdef TAKO_LEVELC_PLAYER
     RegisterPlayerTypes();
-#endif
-#ifdef TAKO_LEVELC_LEVEL
     RegisterLevelTypes();
-#endif
-#ifdef TAKO_LEVELC_PUZZLE
     RegisterPuzzleTypes();
-#endif
-#ifdef TAKO_LEVELC_CAMERA
     RegisterCameraTypes();
-#endif
 }
 
 Catalog RegisteredCatalog() {
@@ -170,55 +148,72 @@ bool IsLevelName(const std::string& name) {
 
 // Objects the level code finds by path, and the components it takes from them (checked once the type exists).
 struct Required {
-    const char* path;
-    std::vector<const char*> components;
+    std::string path;
+    std::vector<std::string_view> components;
 };
 
+// A level manager's member as the checker finds it: from the scene's roots.
+Required FromMember(const LevelMember& member, std::vector<std::string_view> more = {}) {
+    Required required{std::string(member.RootPath()), {}};
+    if (!member.component.empty()) required.components.push_back(member.component);
+    required.components.insert(required.components.end(), more.begin(), more.end());
+    return required;
+}
+
+SceneObject* FindMember(const CheckedScene& scene, const LevelMember& member) {
+    return FindPath(scene, std::string(member.RootPath()));
+}
+
 const std::vector<Required>& LevelObjects() {
-    static const std::vector<Required> table = {
-        {"GameLevelManager", {"GameLevelManager", "LevelData", "LevelAsset", "ActionSequenceRunner"}},
-        {"ActionSequencer", {"ActionSequencer"}},
-        {"AudioManager", {"AudioManager"}},
-        {"Camera/Main", {"Camera", "CameraAPI", "CameraZoom", "CRTPixel"}},
-        {"InputManager", {}},
-        {"InputManager/Slider", {"Slider"}},
-        {"InputManager/LeftCorner", {}},
-        {"InputManager/RightCorner", {}},
-        {"InputManager/Centre", {}},
-        {"InputManager/Slider/Front/RightCorner", {}},
-        {"InputManager/Slider/Front/LeftCorner", {}},
-        {"MapManager/InsideMap/InsideCubeManager", {"CubeManager"}},
-        {"MapManager/OutsideMap/OutsideCubeManager", {"CubeManager"}},
-        {"MapManager/InsideMap/ObstacleManager", {"ObstacleManager"}},
-        {"MapManager/OutsideMap/ObstacleManager", {"ObstacleManager"}},
-        {"MapManager/InsideMap/InsideEventTriggers", {}},
-        {"MapManager/OutsideMap/OutsideEventTriggers", {}},
-        {"MechanicManager", {"MechanicManager", "PlayerSafeStateSubject", "ActionSequenceRunner"}},
-        {"EventObjectSequencers", {}},
-        {"UIManager", {"UIManager"}},
-        {"UIManager/ScreenFader", {"ScreenFader", "ActionSequenceRunner", "Animator"}},
-        {"UIManager/ScreenFader/FadeImage", {"Image"}},
-        {"UIManager/ScreenFader/LoadingFill", {"Image"}},
-        {"UIManager/LevelComplete", {"LevelComplete", "Animator"}},
-        {"UIManager/LevelComplete/Next", {"Button"}},
-        {"UIManager/LevelComplete/DoorSet/Lights", {}},
-        {"UIManager/PauseMenu", {"PauseMenu"}},
-        {"UIManager/PauseMenu/Pause", {"ToggleButton"}},
-        {"UIManager/PauseMenu/LevelSelect", {}},
-        {"UIManager/PauseMenu/Retry", {}},
-        {"UIManager/PauseMenu/Bgm", {"ToggleButton"}},
-        {"UIManager/PauseMenu/SoundEffects", {"ToggleButton"}},
-        {"UIManager/PauseMenu/Document/Steps", {"Text"}},
-        {"UIManager/PauseMenu/Document/GoalValue", {"Text"}},
-        {"UIManager/PauseMenu/Document/limitValue", {"Text"}},
-        {"UIManager/PauseMenu/HalfFader", {}},
-        {"UIManager/PauseMenu/SkipLevel", {}},
-        {"UIManager/PauseMenu/File", {}},
-        {"UIManager/PauseMenu/CRTFrame", {"Animator"}},
-        {"UIManager/morethanlimit", {"MorethanLimit"}},
-        {"UIManager/TLUI", {"TLUI"}},
-        {"StepLimit", {"Morethancontrol"}},
-    };
+    namespace member = LevelMembers;
+    static const std::vector<Required> table = [] {
+        // The level manager's members, with what else the code takes from the same objects.
+        std::vector<Required> t;
+        for (const LevelMember& m : member::All) {
+            if (m.path == member::Asset.path) {
+                t.push_back(FromMember(m, {"GameLevelManager", "LevelData", "ActionSequenceRunner"}));
+            } else if (m.path == member::MainCamera.path) {
+                t.push_back(FromMember(m, {"CameraAPI", "CameraZoom", "CRTPixel"}));
+            } else if (m.path == member::Mechanic.path) {
+                t.push_back(FromMember(m, {"PlayerSafeStateSubject", "ActionSequenceRunner"}));
+            } else {
+                t.push_back(FromMember(m));
+            }
+        }
+        const std::vector<Required> others = {
+            {"ActionSequencer", {"ActionSequencer"}},
+            {"AudioManager", {"AudioManager"}},
+            {"InputManager/LeftCorner", {}},
+            {"InputManager/RightCorner", {}},
+            {"InputManager/Centre", {}},
+            {"InputManager/Slider/Front/RightCorner", {}},
+            {"InputManager/Slider/Front/LeftCorner", {}},
+            {"UIManager/ScreenFader", {"ScreenFader", "ActionSequenceRunner", "Animator"}},
+            {"UIManager/ScreenFader/FadeImage", {"Image"}},
+            {"UIManager/ScreenFader/LoadingFill", {"Image"}},
+            {"UIManager/LevelComplete", {"LevelComplete", "Animator"}},
+            {"UIManager/LevelComplete/Next", {"Button"}},
+            {"UIManager/LevelComplete/DoorSet/Lights", {}},
+            {"UIManager/PauseMenu", {"PauseMenu"}},
+            {"UIManager/PauseMenu/Pause", {"ToggleButton"}},
+            {"UIManager/PauseMenu/LevelSelect", {}},
+            {"UIManager/PauseMenu/Retry", {}},
+            {"UIManager/PauseMenu/Bgm", {"ToggleButton"}},
+            {"UIManager/PauseMenu/SoundEffects", {"ToggleButton"}},
+            {"UIManager/PauseMenu/Document/Steps", {"Text"}},
+            {"UIManager/PauseMenu/Document/GoalValue", {"Text"}},
+            {"UIManager/PauseMenu/Document/limitValue", {"Text"}},
+            {"UIManager/PauseMenu/HalfFader", {}},
+            {"UIManager/PauseMenu/SkipLevel", {}},
+            {"UIManager/PauseMenu/File", {}},
+            {"UIManager/PauseMenu/CRTFrame", {"Animator"}},
+            {"UIManager/morethanlimit", {"MorethanLimit"}},
+            {"UIManager/TLUI", {"TLUI"}},
+            {"StepLimit", {"Morethancontrol"}},
+        };
+        t.insert(t.end(), others.begin(), others.end());
+        return t;
+    }();
     return table;
 }
 
@@ -261,16 +256,16 @@ void CheckLevelScene(const CheckedScene& scene, ContentReport& report) {
     for (const Required& r : LevelObjects()) {
         SceneObject* o = FindPath(scene, r.path);
         if (o == nullptr) {
-            problem(std::string("the level needs the object \"") + r.path + "\"");
+            problem("the level needs the object \"" + r.path + "\"");
             continue;
         }
-        for (const char* type : r.components) {
-            if (Registered(type) && !HasComponent(*o, type)) problem(std::string("\"") + r.path + "\" needs a " + type);
+        for (const std::string_view view : r.components) {
+            const std::string type(view);
+            if (Registered(type) && !HasComponent(*o, type)) problem("\"" + r.path + "\" needs a " + type);
         }
     }
-#ifdef TAKO_LEVELC_WORLD
     // Side-face nodes are given the level's effector named "Empty".
-    if (SceneObject* manager = FindPath(scene, "GameLevelManager")) {
+    if (SceneObject* manager = FindMember(scene, LevelMembers::Asset)) {
         if (LevelAsset* asset = manager->GetComponent<LevelAsset>()) {
             const auto& list = asset->NodeEffectors();
             if (std::none_of(list.begin(), list.end(), [](const AssetRef<NodeEffectorSO>& e) { return e && e->Name() == "Empty"; })) {
@@ -278,8 +273,7 @@ void CheckLevelScene(const CheckedScene& scene, ContentReport& report) {
             }
         }
     }
-#endif
-    if (SceneObject* input = FindPath(scene, "InputManager")) {
+    if (SceneObject* input = FindMember(scene, LevelMembers::Input)) {
         if ((Registered("TouchInput") || Registered("KeyboardInput")) && !HasComponent(*input, "TouchInput") &&
             !HasComponent(*input, "KeyboardInput")) {
             problem("\"InputManager\" needs a TouchInput or a KeyboardInput");
@@ -299,8 +293,9 @@ void CheckLevelScene(const CheckedScene& scene, ContentReport& report) {
                                "OnPlayerDeathFadeIn001"}};
 
     std::map<std::string, std::vector<Vec3>> nodes;  // world -> node positions
-    for (const char* world : {"Inside", "Outside"}) {
-        SceneObject* manager = FindPath(scene, std::string("MapManager/") + world + "Map/" + world + "CubeManager");
+    for (const auto& [world, member] : {std::pair{"Inside", LevelMembers::InsideCubeManager},
+                                        std::pair{"Outside", LevelMembers::OutsideCubeManager}}) {
+        SceneObject* manager = FindMember(scene, member);
         if (manager == nullptr) continue;
         for (SceneObject* cube : manager->Children()) {
             if (!cube->CompareTag("Cube")) problem("cube \"" + ContentChecker::PathOf(*cube) + "\" must be tagged \"Cube\"");
@@ -324,7 +319,6 @@ void CheckLevelScene(const CheckedScene& scene, ContentReport& report) {
                         problem("wall piece \"" + path + "\" must sit at a face centre with up along the face normal");
                     }
                     if (Registered("WallLink") && !HasComponent(*part, "WallLink")) problem("wall piece \"" + path + "\" needs a WallLink");
-#ifdef TAKO_LEVELC_WORLD
                     // Walk-side pieces are the cube's side walls; the others are its walls, re-cast after a move.
                     if (const Cube* owner = cube->GetComponent<Cube>()) {
                         const auto& list = side ? owner->SideWalls() : owner->Walls();
@@ -332,7 +326,6 @@ void CheckLevelScene(const CheckedScene& scene, ContentReport& report) {
                             problem("wall piece \"" + path + "\" must be listed in its cube's " + (side ? "_sideWalls" : "_walls"));
                         }
                     }
-#endif
                 } else if (n.rfind("Node_", 0) == 0) {
                     if (part->Layer() != nodeLayer) problem("node \"" + path + "\" must be on layer \"Node\"");
                     if (Registered("Node") && !HasComponent(*part, "Node")) problem("node \"" + path + "\" needs a Node");
@@ -346,16 +339,14 @@ void CheckLevelScene(const CheckedScene& scene, ContentReport& report) {
                         problem("node \"" + path + "\" needs the marker child \"Marker\"");
                     }
                     nodes[world].push_back(part->GetTransform().Position());
-#ifdef TAKO_LEVELC_WORLD
                     if (Node* node = part->GetComponent<Node>(); node != nullptr && node->EffectorSO() == nullptr) {
                         problem("node \"" + path + "\" has no effector (the path search reads its priority)");
                     }
-#endif
                 }
             }
         }
     }
-    if (SceneObject* slider = FindPath(scene, "InputManager/Slider")) {
+    if (SceneObject* slider = FindMember(scene, LevelMembers::ViewSlider)) {
         for (const char* face : {"F0", "F1", "F2", "F3"}) {
             SceneObject* f = Child(slider, face);
             if (f == nullptr) {
@@ -367,7 +358,7 @@ void CheckLevelScene(const CheckedScene& scene, ContentReport& report) {
     }
 
     // Characters: direct children of MechanicManager whose names hold "Tako".
-    SceneObject* mechanic = FindPath(scene, "MechanicManager");
+    SceneObject* mechanic = FindMember(scene, LevelMembers::Mechanic);
     SceneObject* insideTako = Child(mechanic, "InsideTako");
     SceneObject* outsideTako = Child(mechanic, "OutsideTako");
     if (insideTako == nullptr || outsideTako == nullptr) problem("\"MechanicManager\" needs the children \"InsideTako\" and \"OutsideTako\"");
@@ -423,8 +414,8 @@ void CheckLevelScene(const CheckedScene& scene, ContentReport& report) {
         if (std::none_of(own.begin(), own.end(), [&](Vec3 p) { return Distance(p, takoAt) < 0.05f; })) {
             problem("the starting Tako \"" + startTako->Name() + "\" stands on no node of its world");
         }
-        SceneObject* main = FindPath(scene, "Camera/Main");
-        SceneObject* slider = FindPath(scene, "InputManager/Slider");
+        SceneObject* main = FindMember(scene, LevelMembers::MainCamera);
+        SceneObject* slider = FindMember(scene, LevelMembers::ViewSlider);
         if (main != nullptr && slider != nullptr) {
             const float x = Dot(takoAt - main->GetTransform().Position(), main->GetTransform().Right());
             const float theta = slider->GetTransform().LocalEulerAngles().y;

@@ -19,9 +19,18 @@ void RegisterPlayerFacts();
 // `expect action IDLE|WALK|FALL|DEAD`, `expect level-completed true|false`, `expect saved-int RECORD KEY VALUE`.
 void RegisterMechanicFacts();
 
+// Runner facts of the main camera: `expect camera-size SIZE [TOLERANCE]`, `expect camera-size-within MIN MAX`,
+// `expect camera-lean SHARE [TOLERANCE]` (the share of the way from its rest position toward centring the tracked
+// object: 0 at rest, 1 centred).
+void RegisterCameraFacts();
+
 // Runner fact of a level at rest: `expect idle true|false`. Idle: the action state is IDLE with no tap waiting,
 // no character's body moves, the shared action queue is empty and unlocked, the view is still and taps are open.
 // `wait idle` runs frames until it holds.
 void RegisterIdleFact();
+
+// Runner facts of the texts: `expect text PATH TEXT` (a line break written "\n"), `expect font PATH NAME` (a UI
+// Text's content and font), `expect language CODE` (the language the LocalisationManager loaded).
+void RegisterTextFacts();
 
 }  // namespace tako

@@ -28,7 +28,8 @@ std::string Unrest() {
     MechanicManager* mechanic = Named<MechanicManager>("MechanicManager");
     if (mechanic == nullptr) return "no MechanicManager in the scene";
     if (mechanic->CurrentActionState() != PlayerActionState::IDLE) {
-        return "the action state is " + PlayerActionStateNames()[static_cast<std::size_t>(mechanic->CurrentActionState())];
+        return "the action state is " +
+               PlayerActionStateNames()[static_cast<std::size_t>(mechanic->CurrentActionState())];
     }
     if (!mechanic->BufferedNodes().empty()) return "a tapped node waits for the walk";
     for (const Tako* tako : {mechanic->InsideTako(), mechanic->OutsideTako()}) {
@@ -47,13 +48,15 @@ std::string Unrest() {
 }  // namespace
 
 void RegisterIdleFact() {
-    RunnerFacts::Register("idle", "expect idle true|false", [](const std::vector<std::string>& args, const FactContext&) {
-        if (args.size() != 1 || (args[0] != "true" && args[0] != "false")) throw std::invalid_argument("true or false");
-        const std::string unrest = Unrest();
-        const bool idle = unrest.empty();
-        const std::string found = idle ? "the level is idle" : unrest;
-        return idle == (args[0] == "true") ? FactResult::Pass(found) : FactResult::Fail(found);
-    });
+    RunnerFacts::Register("idle", "expect idle true|false",
+                          [](const std::vector<std::string>& args, const FactContext&) {
+                              if (args.size() != 1 || (args[0] != "true" && args[0] != "false"))
+                                  throw std::invalid_argument("true or false");
+                              const std::string unrest = Unrest();
+                              const bool idle = unrest.empty();
+                              const std::string found = idle ? "the level is idle" : unrest;
+                              return idle == (args[0] == "true") ? FactResult::Pass(found) : FactResult::Fail(found);
+                          });
 }
 
 }  // namespace tako

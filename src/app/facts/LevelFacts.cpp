@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/RunnerFacts.h"
+#include "app/facts/FactArgs.h"
 #include "app/facts/GameFacts.h"
 #include "level/ActionSequencer.h"
 #include "platform/core/SceneObject.h"
@@ -16,12 +17,6 @@ namespace {
 ActionSequencer* SharedQueue() {
     SceneObject* holder = FindObjectAnyState("ActionSequencer");
     return holder != nullptr ? holder->GetComponent<ActionSequencer>() : nullptr;
-}
-
-bool ParseBool(const std::string& text) {
-    if (text == "true") return true;
-    if (text == "false") return false;
-    throw std::invalid_argument("'" + text + "' is not true or false");
 }
 
 std::size_t ParseCount(const std::string& text) {
@@ -44,7 +39,7 @@ void RegisterLevelFacts() {
     RunnerFacts::Register("queue-locked", "expect queue-locked true|false",
                           [](const std::vector<std::string>& args, const FactContext&) {
                               if (args.size() != 1) throw std::invalid_argument("one argument");
-                              const bool expected = ParseBool(args[0]);
+                              const bool expected = ParseFactBool(args[0]);
                               const ActionSequencer* queue = SharedQueue();
                               if (queue == nullptr) return FactResult::Fail("no ActionSequencer in the scene");
                               const std::string found = queue->Lock() ? "locked" : "unlocked";

@@ -1,10 +1,10 @@
 #include <cmath>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "app/RunnerFacts.h"
+#include "app/facts/FactArgs.h"
 #include "app/facts/GameFacts.h"
 #include "platform/core/SceneObject.h"
 #include "player/PlayerInput.h"
@@ -15,32 +15,6 @@
 namespace tako {
 
 namespace {
-
-float ParseNumber(const std::string& text) {
-    std::size_t used = 0;
-    float value = 0.0f;
-    try {
-        value = std::stof(text, &used);
-    } catch (const std::exception&) {
-        used = 0;
-    }
-    if (used != text.size() || !std::isfinite(value)) {
-        throw std::invalid_argument("'" + text + "' is not a number");
-    }
-    return value;
-}
-
-bool ParseBool(const std::string& text) {
-    if (text == "true") return true;
-    if (text == "false") return false;
-    throw std::invalid_argument("'" + text + "' is not true or false");
-}
-
-std::string Text(float value) {
-    std::ostringstream out;
-    out << value;
-    return out.str();
-}
 
 Slider* LevelSlider() {
     SceneObject* object = FindObjectAnyState("InputManager/Slider");
@@ -68,32 +42,27 @@ std::string WorldName(const SliderPlane* face) {
 }
 
 FactResult ViewAngle(const std::vector<std::string>& args, const FactContext&) {
-    if (args.size() != 1 && args.size() != 2) throw std::invalid_argument("wrong argument count");
-    const float expected = ParseNumber(args[0]);
-    const float tolerance = args.size() == 2 ? ParseNumber(args[1]) : 0.01f;
+    const FactNumber wanted = FactNumber::Parse(args, 0.01f);
     const Slider* slider = LevelSlider();
     if (slider == nullptr) return FactResult::Fail("no Slider at InputManager/Slider");
     const float angle = slider->ViewAngle();
     // Angles compare across the 0/360 seam.
-    const float difference = std::fabs(std::remainder(angle - expected, 360.0f));
-    const std::string found = "the view angle is " + Text(angle);
-    return difference <= tolerance ? FactResult::Pass(found) : FactResult::Fail(found);
+    const float difference = std::fabs(std::remainder(angle - wanted.expected, 360.0f));
+    const std::string found = "the view angle is " + FactText(angle);
+    return difference <= wanted.tolerance ? FactResult::Pass(found) : FactResult::Fail(found);
 }
 
 FactResult SliderPosition(const std::vector<std::string>& args, const FactContext&) {
-    if (args.size() != 1 && args.size() != 2) throw std::invalid_argument("wrong argument count");
-    const float expected = ParseNumber(args[0]);
-    const float tolerance = args.size() == 2 ? ParseNumber(args[1]) : 0.01f;
+    const FactNumber wanted = FactNumber::Parse(args, 0.01f);
     const Slider* slider = LevelSlider();
     if (slider == nullptr) return FactResult::Fail("no Slider at InputManager/Slider");
     const float position = slider->GetSliderPosition();
-    const std::string found = "the slider position is " + Text(position);
-    return std::fabs(position - expected) <= tolerance ? FactResult::Pass(found) : FactResult::Fail(found);
+    return wanted.Check(position, "the slider position is " + FactText(position));
 }
 
 FactResult FaceAt(const std::vector<std::string>& args, const FactContext&) {
     if (args.size() != 3) throw std::invalid_argument("wrong argument count");
-    const Vec3 point(ParseNumber(args[0]), ParseNumber(args[1]), 0.0f);
+    const Vec3 point(ParseFactNumber(args[0]), ParseFactNumber(args[1]), 0.0f);
     const std::string& expected = args[2];
     if (expected != "inside" && expected != "outside" && expected != "none") {
         throw std::invalid_argument("'" + expected + "' is not inside, outside or none");
@@ -107,7 +76,7 @@ FactResult FaceAt(const std::vector<std::string>& args, const FactContext&) {
 
 FactResult InputGate(const std::vector<std::string>& args, const FactContext&) {
     if (args.size() != 2) throw std::invalid_argument("wrong argument count");
-    const bool expected = ParseBool(args[1]);
+    const bool expected = ParseFactBool(args[1]);
     const PlayerInput* input = LevelInput();
     if (input == nullptr) return FactResult::Fail("no input on InputManager");
     bool value = false;

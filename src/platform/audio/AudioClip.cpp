@@ -15,11 +15,8 @@ namespace tako {
 
 namespace {
 
-constexpr std::size_t kOggTailBytes = 64 * 1024;
-
-std::vector<std::uint8_t> ReadRange(std::ifstream& in, std::uint64_t offset, std::size_t count) {
+std::vector<std::uint8_t> ReadHead(std::ifstream& in, std::size_t count) {
     std::vector<std::uint8_t> bytes(count);
-    in.seekg(static_cast<std::streamoff>(offset));
     in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(count));
     bytes.resize(static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
     return bytes;
@@ -69,15 +66,12 @@ std::unique_ptr<AudioClip> AudioClip::LoadFile(const std::string& path) {
             Log::PlatformError("AudioClip: cannot open \"" + path + "\"");
             return nullptr;
         }
-        const std::vector<std::uint8_t> head =
-            ReadRange(in, 0, static_cast<std::size_t>(std::min<std::uint64_t>(size, kMaxWavHeaderBytes)));
         if (wav) {
+            const std::vector<std::uint8_t> head =
+                ReadHead(in, static_cast<std::size_t>(std::min<std::uint64_t>(size, kMaxWavHeaderBytes)));
             format = ParseWavHeader(head, size, &reason);
         } else {
-            const std::uint64_t tailStart = size > kOggTailBytes ? size - kOggTailBytes : 0;
-            const std::vector<std::uint8_t> tail =
-                ReadRange(in, tailStart, static_cast<std::size_t>(size - tailStart));
-            format = ParseOggVorbis(head, tail, &reason);
+            format = ReadOggVorbis(in, &reason);
         }
     } catch (const std::exception& e) {
         Log::PlatformError("AudioClip: cannot read \"" + path + "\": " + e.what());

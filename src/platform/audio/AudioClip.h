@@ -13,7 +13,7 @@ namespace tako {
 // decodes the samples when it first plays the clip. Clips made in code have no file and play silently.
 class AudioClip final : public Asset {
 public:
-    // `path` is the content path with extension ("audio/bgm_inside.wav"); empty for clips made in code.
+    // `path` is the content path with extension ("audio/music/ch1_inside.ogg"); empty for clips made in code.
     AudioClip(std::string name, AudioFormat format, std::string path = {});
 
     // A clip of `seconds` (at least 0) without a file: sources play it with the same rules as a file clip.

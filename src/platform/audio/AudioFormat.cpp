@@ -1,7 +1,11 @@
 #include "platform/audio/AudioFormat.h"
 
-#include <array>
+#include <vorbis/vorbisfile.h>
+
+#include <cstdio>
 #include <cstring>
+#include <istream>
+#include <memory>
 
 namespace tako {
 
@@ -13,9 +17,6 @@ std::uint16_t Le16(std::span<const std::uint8_t> b, std::size_t at) {
 std::uint32_t Le32(std::span<const std::uint8_t> b, std::size_t at) {
     return static_cast<std::uint32_t>(b[at]) | (static_cast<std::uint32_t>(b[at + 1]) << 8) |
            (static_cast<std::uint32_t>(b[at + 2]) << 16) | (static_cast<std::uint32_t>(b[at + 3]) << 24);
-}
-std::uint64_t Le64(std::span<const std::uint8_t> b, std::size_t at) {
-    return static_cast<std::uint64_t>(Le32(b, at)) | (static_cast<std::uint64_t>(Le32(b, at + 4)) << 32);
 }
 bool Tag(std::span<const std::uint8_t> b, std::size_t at, const char* tag) {
     return std::memcmp(b.data() + at, tag, 4) == 0;
@@ -99,87 +100,72 @@ std::optional<AudioFormat> ParseWavHeader(std::span<const std::uint8_t> head, st
 
 namespace {
 
-// The CRC of Ogg pages: polynomial 0x04C11DB7, no reflection, zero start value.
-std::uint32_t OggCrc(std::span<const std::uint8_t> page) {
-    static const std::array<std::uint32_t, 256> table = [] {
-        std::array<std::uint32_t, 256> t{};
-        for (std::uint32_t i = 0; i < 256; ++i) {
-            std::uint32_t r = i << 24;
-            for (int k = 0; k < 8; ++k) r = (r & 0x80000000u) ? (r << 1) ^ 0x04C11DB7u : r << 1;
-            t[i] = r;
-        }
-        return t;
-    }();
-    std::uint32_t crc = 0;
-    for (std::size_t i = 0; i < page.size(); ++i) {
-        // The checksum field itself (bytes 22..25) counts as zero.
-        const std::uint8_t byte = (i >= 22 && i < 26) ? 0 : page[i];
-        crc = (crc << 8) ^ table[((crc >> 24) ^ byte) & 0xFF];
+// vorbisfile reads through these from a std::istream.
+std::size_t ReadStream(void* into, std::size_t size, std::size_t count, void* source) {
+    auto& in = *static_cast<std::istream*>(source);
+    if (size == 0 || count == 0) return 0;
+    in.read(static_cast<char*>(into), static_cast<std::streamsize>(size * count));
+    return static_cast<std::size_t>(in.gcount()) / size;
+}
+
+int SeekStream(void* source, ogg_int64_t offset, int whence) {
+    auto& in = *static_cast<std::istream*>(source);
+    in.clear();
+    const std::ios::seekdir from = whence == SEEK_SET ? std::ios::beg : whence == SEEK_CUR ? std::ios::cur : std::ios::end;
+    in.seekg(static_cast<std::streamoff>(offset), from);
+    return in.fail() ? -1 : 0;
+}
+
+long TellStream(void* source) {
+    auto& in = *static_cast<std::istream*>(source);
+    return static_cast<long>(in.tellg());
+}
+
+const char* OpenFailure(int code) {
+    switch (code) {
+        case OV_EREAD: return "cannot be read";
+        case OV_EVERSION: return "unknown Vorbis version";
+        case OV_EBADHEADER: return "damaged Vorbis headers";
+        case OV_ENOTVORBIS: return "not an Ogg Vorbis stream";
+        default: return "not a readable Ogg Vorbis stream";
     }
-    return crc;
 }
 
-struct OggPage {
-    std::uint64_t granule = 0;
-    std::uint32_t serial = 0;
-    std::size_t headerSize = 0;
-    std::size_t size = 0;  // header and body
-};
-
-// A whole, checksum-valid page at `at`, or none.
-std::optional<OggPage> ReadPage(std::span<const std::uint8_t> b, std::size_t at) {
-    if (at + 27 > b.size() || !Tag(b, at, "OggS") || b[at + 4] != 0) return std::nullopt;
-    const std::size_t segments = b[at + 26];
-    OggPage page;
-    page.headerSize = 27 + segments;
-    if (at + page.headerSize > b.size()) return std::nullopt;
-    std::size_t body = 0;
-    for (std::size_t i = 0; i < segments; ++i) body += b[at + 27 + i];
-    page.size = page.headerSize + body;
-    if (at + page.size > b.size()) return std::nullopt;
-    if (OggCrc(b.subspan(at, page.size)) != Le32(b, at + 22)) return std::nullopt;
-    page.granule = Le64(b, at + 6);
-    page.serial = Le32(b, at + 14);
-    return page;
-}
+// More than a day of samples is not a game sound; it is a broken page.
+constexpr double kMostSeconds = 86400.0;
 
 }  // namespace
 
-std::optional<AudioFormat> ParseOggVorbis(std::span<const std::uint8_t> head, std::span<const std::uint8_t> tail,
-                                          std::string* error) {
-    const std::optional<OggPage> first = ReadPage(head, 0);
-    if (!first) return Fail(error, "not an Ogg file");
-    if ((head[5] & 0x02) == 0) return Fail(error, "first page does not begin a stream");
-    // The identification header: type 1, "vorbis", version, channels, rate.
-    const std::size_t packet = first->headerSize;
-    if (first->size - first->headerSize < 16 || head[packet] != 1 ||
-        std::memcmp(head.data() + packet + 1, "vorbis", 6) != 0) {
-        return Fail(error, "not a Vorbis stream");
-    }
-    if (Le32(head, packet + 7) != 0) return Fail(error, "unknown Vorbis version");
-    const int channels = head[packet + 11];
-    const std::uint32_t rate = Le32(head, packet + 12);
-    if (channels < 1 || channels > kMaxChannels) return Fail(error, "unsupported channel count");
-    if (rate < 1 || rate > kMaxSampleRate) return Fail(error, "unsupported sample rate");
+std::optional<AudioFormat> ReadOggVorbis(std::istream& stream, std::string* error) {
+    stream.clear();
+    stream.seekg(0);
+    OggVorbis_File vf;
+    const ov_callbacks callbacks{ReadStream, SeekStream, nullptr, TellStream};
+    const int opened = ov_open_callbacks(&stream, &vf, nullptr, 0, callbacks);
+    if (opened != 0) return Fail(error, OpenFailure(opened));
+    const std::unique_ptr<OggVorbis_File, int (*)(OggVorbis_File*)> closer(&vf, ov_clear);
 
-    // The last complete page of this stream that ends a packet carries the total sample count.
-    std::optional<std::uint64_t> granule;
-    for (std::size_t at = tail.size() >= 27 ? tail.size() - 27 + 1 : 0; at-- > 0;) {
-        if (tail[at] != 'O') continue;
-        const std::optional<OggPage> page = ReadPage(tail, at);
-        if (!page || page->serial != first->serial || page->granule == ~std::uint64_t{0}) continue;
-        granule = page->granule;
-        break;
+    const vorbis_info* first = ov_info(&vf, 0);
+    if (first == nullptr) return Fail(error, "not a readable Ogg Vorbis stream");
+    for (long link = 1; link < ov_streams(&vf); ++link) {
+        const vorbis_info* info = ov_info(&vf, static_cast<int>(link));
+        if (info == nullptr || info->channels != first->channels || info->rate != first->rate) {
+            return Fail(error, "a chain of streams of different formats");
+        }
     }
-    if (!granule) return Fail(error, "no final page with a sample position");
-    // More than a day of samples is not a game sound; it is a broken page.
-    if (*granule > std::uint64_t{rate} * 86400) return Fail(error, "implausible length");
+    if (first->channels < 1 || first->channels > kMaxChannels) return Fail(error, "unsupported channel count");
+    if (first->rate < 1 || first->rate > static_cast<long>(kMaxSampleRate)) return Fail(error, "unsupported sample rate");
+    const ogg_int64_t frames = ov_pcm_total(&vf, -1);
+    if (frames < 0) return Fail(error, "no length");
+    if (static_cast<double>(frames) > kMostSeconds * static_cast<double>(first->rate)) {
+        return Fail(error, "implausible length");
+    }
 
     AudioFormat format;
     format.kind = AudioFileKind::OggVorbis;
-    format.channels = channels;
-    format.sampleRate = static_cast<int>(rate);
-    format.frameCount = *granule;
+    format.channels = first->channels;
+    format.sampleRate = static_cast<int>(first->rate);
+    format.frameCount = static_cast<std::uint64_t>(frames);
     return format;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <iosfwd>
 #include <optional>
 #include <span>
 #include <string>
@@ -35,9 +36,10 @@ inline constexpr std::size_t kMaxWavHeaderBytes = 64 * 1024;
 std::optional<AudioFormat> ParseWavHeader(std::span<const std::uint8_t> head, std::uint64_t fileSize,
                                           std::string* error = nullptr);
 
-// Ogg Vorbis: channels and rate from the identification header at the start of the file, the length from the
-// granule position of the last page of that stream found in `tail` (the last bytes of the file).
-std::optional<AudioFormat> ParseOggVorbis(std::span<const std::uint8_t> head, std::span<const std::uint8_t> tail,
-                                          std::string* error = nullptr);
+// Ogg Vorbis through libvorbisfile: channels and rate from the stream's headers (all of which must be
+// sound), the length in sample frames from its last page. `stream` is read from its start and must be
+// seekable. Refused, with the reason in `error`: not an Ogg Vorbis stream, damaged headers, a chain of streams
+// of different formats, channel counts outside 1..8, rates outside 1..384000, no length or more than a day.
+std::optional<AudioFormat> ReadOggVorbis(std::istream& stream, std::string* error = nullptr);
 
 }  // namespace tako

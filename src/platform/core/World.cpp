@@ -1,3 +1,10 @@
+// The scene world: every object and component, the frame's passes and the scenes. Its sections:
+//   Objects           creating, registering, activating, parenting and destroying objects and components;
+//                     objects kept across scene loads
+//   Lists and passes  hook order, the start pass, purging destroyed components, freeing destroyed objects
+//   Systems           the engine systems that serve the frame's phases
+//   Scenes            scene names, background loads, building and activating a scene, the first scene
+//   Frame             one frame in phase order; quitting and resetting
 #include "platform/core/World.h"
 
 #include <algorithm>

@@ -8,27 +8,16 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 
 #include "platform/io/Log.h"
-#include "platform/io/Resources.h"
+#include "platform/ui/Fonts.h"
 
 namespace tako {
 
 namespace {
 
 using FontFile = FontLibrary::FontFile;
-
-FontFile ContentFont(std::string_view name) {
-    for (const char* ext : {".ttf", ".otf", ".ttc"}) {
-        try {
-            const auto path = Resources::ContentPath("fonts/" + std::string(name) + ext);
-            if (std::filesystem::is_regular_file(path)) return {path.string(), 0};
-        } catch (const std::exception&) {
-            return {};
-        }
-    }
-    return {};
-}
 
 // The file fontconfig picks for a family (exactly that family), or for a character (a font that has it),
 // with a language to choose among the fonts that do. Empty path: none.
@@ -91,7 +80,12 @@ FontLibrary::FontLibrary() {
         return;
     }
     _library = lib;
-    FcInit();
+    // Reading fontconfig's configuration and caches takes a while; the first look-up waits for it.
+    _fontconfig = std::async(std::launch::async, [] { FcInit(); });
+}
+
+void FontLibrary::WaitForFontconfig() {
+    if (_fontconfig.valid()) _fontconfig.get();
 }
 
 FontLibrary::~FontLibrary() {
@@ -102,6 +96,7 @@ FontLibrary::~FontLibrary() {
     }
     if (_library != nullptr) {
         FT_Done_FreeType(static_cast<FT_Library>(_library));
+        WaitForFontconfig();
         FcFini();
     }
 }
@@ -123,11 +118,40 @@ int FontLibrary::OpenFace(const FontFile& file) {
     return index;
 }
 
+FontLibrary::FontFile FontLibrary::ContentFont(const std::string& name) const {
+    const std::optional<std::filesystem::path> file = Fonts::ContentFile(name);
+    if (!file) return {};
+    FontFile found{file->string(), 0};
+    const auto library = static_cast<FT_Library>(_library);
+    FT_Face probe = nullptr;
+    if (library == nullptr || FT_New_Face(library, found.path.c_str(), -1, &probe) != 0) return found;
+    const FT_Long count = probe->num_faces;
+    FT_Done_Face(probe);
+    // A collection holds several faces (the regional faces of Noto Sans CJK): take the one of that name.
+    for (FT_Long i = 0; count > 1 && i < count; ++i) {
+        FT_Face face = nullptr;
+        if (FT_New_Face(library, found.path.c_str(), i, &face) != 0) continue;
+        const bool named = face->family_name != nullptr && name == face->family_name;
+        FT_Done_Face(face);
+        if (named) {
+            found.index = static_cast<int>(i);
+            break;
+        }
+    }
+    return found;
+}
+
 int FontLibrary::FaceFor(std::string_view fontName) {
+    // A font file loaded for a name since the last call may change what the name stands for.
+    if (_namesGeneration != Fonts::Generation()) {
+        _byName.clear();
+        _namesGeneration = Fonts::Generation();
+    }
     const std::string name(fontName);
     const auto it = _byName.find(name);
     if (it != _byName.end()) return it->second;
     int face = -1;
+    WaitForFontconfig();
     if (!name.empty()) {
         FontFile file = ContentFont(name);
         if (file.path.empty()) file = Match(name, 0, {});
@@ -140,7 +164,7 @@ int FontLibrary::FaceFor(std::string_view fontName) {
             const FontFile any = Match("", 'A', {});
             if (!any.path.empty()) face = OpenFace(any);
         }
-        if (!name.empty()) {
+        if (!name.empty() && _unknownNamesReported.insert(name).second) {
             Log::PlatformWarning("Fonts: no font \"" + name + "\"; drawn with " +
                                  (face >= 0 ? FacePath(face) : std::string("nothing")));
         }
@@ -160,6 +184,7 @@ int FontLibrary::FaceWithGlyph(int face, char32_t codePoint, std::string_view la
     const auto it = _fallbacks.find(key);
     if (it != _fallbacks.end()) return it->second;
     // Scripts with a language pick the font for it; the rest prefer DejaVu Sans, then anything.
+    WaitForFontconfig();
     FontFile file = Match("", codePoint, language);
     if (language.empty()) {
         const FontFile dejaVu = Match("DejaVu Sans", codePoint, {});
@@ -234,6 +259,12 @@ bool FontLibrary::RenderGlyph(int face, unsigned glyph, int pixelSize, GlyphBitm
         }
     }
     return true;
+}
+
+std::string FontLibrary::FamilyName(int face) const {
+    if (face < 0 || face >= static_cast<int>(_faces.size())) return {};
+    const char* family = AsFt(FtFace(face))->family_name;
+    return family != nullptr ? family : "";
 }
 
 const std::string& FontLibrary::FacePath(int face) const {

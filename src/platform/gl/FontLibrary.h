@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <future>
 #include <map>
 #include <string>
 #include <string_view>
@@ -12,11 +14,12 @@ struct hb_font_t;
 
 namespace tako {
 
-// Font files opened with FreeType (drawing) and HarfBuzz (shaping), found by name: a content font
-// ("fonts/<name>.ttf", ".otf" or ".ttc"), else the fontconfig family of that name, else DejaVu Sans (one
-// warning per name). Characters a font lacks come from the font fontconfig picks for their script (Noto CJK
-// for Japanese, Korean and Chinese, TLWG or Noto for Thai, DejaVu for the rest); a character no installed
-// font has is reported once and drawn as nothing.
+// Font files opened with FreeType (drawing) and HarfBuzz (shaping), found by name: a content font (the file
+// Fonts::Load found for the name, else "fonts/<name>.ttf", ".otf" or ".ttc"; in a collection the face of that
+// family), else the fontconfig family of that name, else DejaVu Sans (one warning per name). Characters a font
+// lacks come from the font fontconfig picks for their script (Noto CJK for Japanese, Korean and Chinese, TLWG
+// or Noto for Thai, DejaVu for the rest); a character no installed font has is reported once and drawn as
+// nothing.
 class FontLibrary {
 public:
     struct GlyphBitmap {
@@ -51,8 +54,12 @@ public:
     float Ascent(int face, int pixelSize);
     bool RenderGlyph(int face, unsigned glyph, int pixelSize, GlyphBitmap& out);
     const std::string& FacePath(int face) const;
+    // The face's family name as the font file gives it.
+    std::string FamilyName(int face) const;
 
 private:
+    void WaitForFontconfig();
+
     struct Face {
         void* ft = nullptr;  // FT_Face
         void* hb = nullptr;  // hb_face_t
@@ -60,17 +67,22 @@ private:
         int index = 0;  // in a font collection
         int pixelSize = 0;
     };
+    // The content's font file for a name (Fonts::ContentFile), with the face of that family in a collection.
+    FontFile ContentFont(const std::string& name) const;
     int OpenFace(const FontFile& file);
     bool SetSize(int face, int pixelSize);
     void* FtFace(int face) const;
 
     void* _library = nullptr;  // FT_Library
+    std::future<void> _fontconfig;  // fontconfig's start, on a worker thread
     std::vector<Face> _faces;
     std::unordered_map<std::string, int> _byName;
+    std::uint64_t _namesGeneration = 0;  // Fonts::Generation() when _byName was filled
     std::map<std::pair<std::string, int>, int> _byFile;
     std::map<std::tuple<int, char32_t, std::string>, int> _fallbacks;
     std::map<std::pair<int, int>, hb_font_t*> _shapingFonts;
     std::unordered_set<char32_t> _missingReported;
+    std::unordered_set<std::string> _unknownNamesReported;
 };
 
 }  // namespace tako

@@ -12,6 +12,7 @@
 #include "platform/io/Resources.h"
 #include "platform/render/PassImage.h"
 #include "platform/render/RenderTexture.h"
+#include "platform/render/StreamingTexture.h"
 #include "platform/render/Texture.h"
 
 namespace tako {
@@ -21,6 +22,8 @@ GlTextures::~GlTextures() { Clear(); }
 void GlTextures::Clear() {
     for (auto& [id, tex] : _images) glDeleteTextures(1, &tex);
     _images.clear();
+    for (auto& [id, streamed] : _streamed) glDeleteTextures(1, &streamed.texture);
+    _streamed.clear();
     for (auto& [id, target] : _renderTextures) Free(target);
     _renderTextures.clear();
     for (Target& t : _temporaries) Free(t);
@@ -111,6 +114,7 @@ unsigned GlTextures::Sample(const Texture* texture) {
     if (const auto* rt = dynamic_cast<const RenderTexture*>(texture)) {
         return ForRenderTexture(const_cast<RenderTexture&>(*rt)).color;
     }
+    if (const auto* st = dynamic_cast<const StreamingTexture*>(texture)) return Upload(*st);
     const auto it = _images.find(texture->Id());
     if (it != _images.end()) return it->second;
     const unsigned tex = LoadImage(*texture);
@@ -150,6 +154,35 @@ unsigned GlTextures::LoadImage(const Texture& texture) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     stbi_image_free(pixels);
     return tex;
+}
+
+unsigned GlTextures::Upload(const StreamingTexture& texture) {
+    Streamed& s = _streamed[texture.Id()];
+    const std::vector<std::uint8_t>& pixels = texture.Pixels();
+    if (s.texture != 0 && s.version == texture.Version()) return s.texture;
+    const bool whole = pixels.size() == static_cast<std::size_t>(texture.Width()) * texture.Height() * 4;
+    if (s.texture == 0 || s.width != texture.Width() || s.height != texture.Height()) {
+        if (s.texture == 0) glGenTextures(1, &s.texture);
+        glBindTexture(GL_TEXTURE_2D, s.texture);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        // Storage once per size; until the first whole picture it is transparent black.
+        const std::size_t bytes = static_cast<std::size_t>(texture.Width()) * texture.Height() * 4;
+        const std::vector<std::uint8_t> clear(whole ? 0 : bytes);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.Width(), texture.Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     whole ? pixels.data() : clear.data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        s.width = texture.Width();
+        s.height = texture.Height();
+    } else if (whole) {
+        glBindTexture(GL_TEXTURE_2D, s.texture);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, s.width, s.height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    }
+    s.version = texture.Version();
+    return s.texture;
 }
 
 }  // namespace tako

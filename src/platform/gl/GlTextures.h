@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -8,10 +9,12 @@ namespace tako {
 
 class PassImage;
 class RenderTexture;
+class StreamingTexture;
 class Texture;
 
 // GL textures and render targets behind the platform's textures: content images (PNG pixels read on first
-// use), render textures and the post-pass temporaries (colour texture plus depth-stencil), and a white
+// use), streaming textures (storage made once per size, pixels replaced in place when their version
+// changes), render textures and the post-pass temporaries (colour texture plus depth-stencil), and a white
 // texture for "no texture".
 class GlTextures {
 public:
@@ -30,8 +33,9 @@ public:
     GlTextures& operator=(const GlTextures&) = delete;
 
     unsigned White();
-    // The GL texture to sample for a platform texture: a content image, or a render texture's colour. White
-    // for null, and for images that cannot be read (one platform warning per image).
+    // The GL texture to sample for a platform texture: a content image, a streaming texture's latest
+    // pixels, or a render texture's colour. White for null, and for images that cannot be read (one platform
+    // warning per image).
     unsigned Sample(const Texture* texture);
     // Where a pass image is drawn. The screen is framebuffer `screenFbo` at its own size.
     Target& TargetFor(const PassImage& image, unsigned screenFbo);
@@ -44,9 +48,18 @@ public:
 
 private:
     unsigned LoadImage(const Texture& texture);
+    unsigned Upload(const StreamingTexture& texture);
+
+    struct Streamed {
+        unsigned texture = 0;
+        int width = 0;
+        int height = 0;
+        std::uint64_t version = 0;
+    };
 
     unsigned _white = 0;
     std::unordered_map<int, unsigned> _images;        // by texture id
+    std::unordered_map<int, Streamed> _streamed;      // by texture id
     std::unordered_set<std::string> _failed;          // paths already reported
     std::unordered_map<int, Target> _renderTextures;  // by texture id
     Target _temporaries[2];

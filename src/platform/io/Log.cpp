@@ -8,13 +8,24 @@
 #include <mutex>
 #include <utility>
 
+#include <spdlog/common.h>
 #include <spdlog/logger.h>
 #include <spdlog/pattern_formatter.h>
+#include <spdlog/sinks/rotating_file_sink.h>
 #include <spdlog/sinks/stdout_sinks.h>
 
 namespace tako {
 
 namespace {
+
+spdlog::level::level_enum SpdLevel(LogLevel level) {
+    switch (level) {
+        case LogLevel::Info: return spdlog::level::info;
+        case LogLevel::Warning: return spdlog::level::warn;
+        case LogLevel::Error: return spdlog::level::err;
+    }
+    return spdlog::level::info;
+}
 
 struct ListenerSlot {
     LogListenerToken token;
@@ -23,6 +34,10 @@ struct ListenerSlot {
 
 // The log's single registry. Constructed on first use and intentionally never destroyed, so that entries
 // written from static destructors still find it.
+//
+// Console and file are two sinks of one spdlog logger, each with its level: the console's follows its switch and
+// its least level, the file takes everything. Opening or closing the file builds a new logger, so a writer on
+// another thread keeps the one it took.
 struct LogState {
     std::mutex mutex;
     std::function<int()> frameProvider;
@@ -30,14 +45,30 @@ struct LogState {
     LogListenerToken nextToken = 1;
     std::atomic<bool> consoleEnabled{true};
     std::atomic<int> consoleLevel{static_cast<int>(LogLevel::Info)};
-    std::shared_ptr<spdlog::logger> console;
+    std::shared_ptr<spdlog::sinks::sink> consoleSink;
+    std::shared_ptr<spdlog::sinks::sink> fileSink;  // null while no file is open
+    std::filesystem::path filePath;
+    std::shared_ptr<spdlog::logger> logger;
 
-    LogState() {
-        auto sink = std::make_shared<spdlog::sinks::stderr_sink_mt>();
-        console = std::make_shared<spdlog::logger>("tako", std::move(sink));
-        console->set_formatter(std::make_unique<spdlog::pattern_formatter>("%v"));
-        console->set_level(spdlog::level::trace);
-        console->flush_on(spdlog::level::trace);
+    LogState() : consoleSink(std::make_shared<spdlog::sinks::stderr_sink_mt>()) {
+        consoleSink->set_formatter(std::make_unique<spdlog::pattern_formatter>("%v"));
+        ApplyConsoleLevel();
+        Rebuild();
+    }
+
+    void ApplyConsoleLevel() {
+        const bool enabled = consoleEnabled.load();
+        const auto least = static_cast<LogLevel>(consoleLevel.load());
+        consoleSink->set_level(enabled ? SpdLevel(least) : spdlog::level::off);
+    }
+
+    // A logger over the sinks in use. Callers hold the mutex (the constructor excepted).
+    void Rebuild() {
+        std::vector<spdlog::sink_ptr> sinks{consoleSink};
+        if (fileSink) sinks.push_back(fileSink);
+        logger = std::make_shared<spdlog::logger>("tako", sinks.begin(), sinks.end());
+        logger->set_level(spdlog::level::trace);
+        logger->flush_on(spdlog::level::trace);
     }
 };
 
@@ -57,15 +88,6 @@ const char* Prefix(LogLevel level) {
         case LogLevel::Error: return "[E] ";
     }
     return "[?] ";
-}
-
-spdlog::level::level_enum SpdLevel(LogLevel level) {
-    switch (level) {
-        case LogLevel::Info: return spdlog::level::info;
-        case LogLevel::Warning: return spdlog::level::warn;
-        case LogLevel::Error: return spdlog::level::err;
-    }
-    return spdlog::level::info;
 }
 
 }  // namespace
@@ -90,9 +112,13 @@ void Log::Write(LogLevel level, LogSource source, std::string_view text) {
     LogEntry entry{level, std::string(text), source, 0};
     std::vector<std::shared_ptr<Listener>> listeners;
     std::function<int()> provider;
+    std::shared_ptr<spdlog::logger> logger;
+    bool file = false;
     {
         std::lock_guard lock(state.mutex);
         provider = state.frameProvider;
+        logger = state.logger;
+        file = state.fileSink != nullptr;
         listeners.reserve(state.listeners.size());
         for (const ListenerSlot& slot : state.listeners) listeners.push_back(slot.listener);
     }
@@ -104,13 +130,13 @@ void Log::Write(LogLevel level, LogSource source, std::string_view text) {
             entry.frame = 0;
         }
     }
-    if (state.consoleEnabled.load(std::memory_order_relaxed) &&
-        static_cast<int>(level) >= state.consoleLevel.load(std::memory_order_relaxed)) {
+    const bool console = state.consoleEnabled.load(std::memory_order_relaxed) &&
+                         static_cast<int>(level) >= state.consoleLevel.load(std::memory_order_relaxed);
+    if (console || file) {
         try {
-            const std::string line = ConsoleLine(entry);
-            state.console->log(SpdLevel(level), "{}", line);
+            logger->log(SpdLevel(level), "{}", ConsoleLine(entry));
         } catch (...) {
-            // The console is best effort; a failing stream must not take the caller down.
+            // Console and file are best effort; a failing stream must not take the caller down.
         }
     }
     for (const auto& listener : listeners) {
@@ -145,9 +171,51 @@ void Log::RemoveListener(LogListenerToken token) {
     std::erase_if(state.listeners, [token](const ListenerSlot& slot) { return slot.token == token; });
 }
 
-void Log::SetConsoleEnabled(bool enabled) { State().consoleEnabled.store(enabled); }
+bool Log::OpenFile(const std::filesystem::path& path, std::size_t maxBytes, std::size_t keptFiles) {
+    std::shared_ptr<spdlog::sinks::sink> sink;
+    try {
+        sink = std::make_shared<spdlog::sinks::rotating_file_sink_mt>(path.string(), maxBytes, keptFiles);
+        sink->set_formatter(std::make_unique<spdlog::pattern_formatter>("%Y-%m-%d %H:%M:%S.%e %v"));
+    } catch (const std::exception& e) {
+        PlatformError("the log file " + path.string() + " cannot be opened: " + e.what());
+        return false;
+    }
+    LogState& state = State();
+    std::lock_guard lock(state.mutex);
+    if (state.fileSink) state.fileSink->flush();
+    state.fileSink = std::move(sink);
+    state.filePath = path;
+    state.Rebuild();
+    return true;
+}
 
-void Log::SetConsoleLevel(LogLevel least) { State().consoleLevel.store(static_cast<int>(least)); }
+void Log::CloseFile() {
+    LogState& state = State();
+    std::lock_guard lock(state.mutex);
+    if (!state.fileSink) return;
+    state.fileSink->flush();
+    state.fileSink = nullptr;
+    state.filePath.clear();
+    state.Rebuild();
+}
+
+std::filesystem::path Log::FilePath() {
+    LogState& state = State();
+    std::lock_guard lock(state.mutex);
+    return state.filePath;
+}
+
+void Log::SetConsoleEnabled(bool enabled) {
+    LogState& state = State();
+    state.consoleEnabled.store(enabled);
+    state.ApplyConsoleLevel();
+}
+
+void Log::SetConsoleLevel(LogLevel least) {
+    LogState& state = State();
+    state.consoleLevel.store(static_cast<int>(least));
+    state.ApplyConsoleLevel();
+}
 
 struct LogCapture::Store {
     std::mutex mutex;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -25,8 +27,9 @@ struct LogEntry {
 
 using LogListenerToken = std::uint64_t;
 
-// Process-wide log. Entries go to the console (stderr, "[I] ", "[W] ", "[E] " prefixes) and to every
-// listener (captures, the headless trace). Safe to call from any thread; listeners run on the caller's thread.
+// Process-wide log. Entries go to the console (stderr, "[I] ", "[W] ", "[E] " prefixes), to the log file once
+// one is open (the same lines after the time, for players' bug reports), and to every listener (captures, the
+// headless trace). Safe to call from any thread; listeners run on the caller's thread.
 class Log {
 public:
     using Listener = std::function<void(const LogEntry&)>;
@@ -51,6 +54,20 @@ public:
     // Console output on/off (on by default), and the least level it prints.
     static void SetConsoleEnabled(bool enabled);
     static void SetConsoleLevel(LogLevel least);
+
+    // Every entry from now on also goes to the file at `path` (its folder is created), whatever the console
+    // shows. When it grows past `maxBytes` it becomes "<stem>.1<ext>", the older ones move up, and at most
+    // `keptFiles` of them stay. Replaces the file open before. False, with the reason on the console, when the
+    // file cannot be opened; the log goes on without it.
+    static bool OpenFile(const std::filesystem::path& path, std::size_t maxBytes = DefaultFileBytes,
+                         std::size_t keptFiles = DefaultKeptFiles);
+    // Stops writing the file (flushed first). A no-op when none is open.
+    static void CloseFile();
+    // The file open now; empty when none is.
+    static std::filesystem::path FilePath();
+
+    static constexpr std::size_t DefaultFileBytes = 1024 * 1024;
+    static constexpr std::size_t DefaultKeptFiles = 3;
 
     // The console line of an entry: "[W] text".
     static std::string ConsoleLine(const LogEntry& entry);

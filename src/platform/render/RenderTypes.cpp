@@ -11,6 +11,7 @@
 #include "platform/render/ParticleSystemRenderer.h"
 #include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/render/Sprite.h"
+#include "platform/render/SpriteAtlas.h"
 #include "platform/render/SpriteMask.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/Texture.h"
@@ -31,6 +32,8 @@ void RegisterRenderTypes() {
 
     Assets::SetLoader(".png", [](const std::string& path) -> std::unique_ptr<Asset> { return Texture::LoadPng(path); });
     Assets::SetLoader(".sprite.json", [](const std::string& path) -> std::unique_ptr<Asset> { return Sprite::Load(path); });
+    Assets::SetLoader(".spriteatlas.json",
+                      [](const std::string& path) -> std::unique_ptr<Asset> { return SpriteAtlas::Load(path); });
     Assets::SetLoader(".mat.json", [](const std::string& path) -> std::unique_ptr<Asset> { return Material::Load(path); });
 }
 

@@ -1,6 +1,9 @@
 #include "platform/ui/Fonts.h"
 
+#include <array>
 #include <map>
+
+#include "platform/io/Resources.h"
 
 namespace tako {
 
@@ -12,6 +15,7 @@ struct Registry {
     MetricsByName registered;
     IFontSource* source = nullptr;
     MetricsByName fromSource;  // null entries: the source has no font of that name
+    std::map<std::string, std::filesystem::path, std::less<>> files;  // fonts that Load found in the content
     std::uint64_t generation = 0;
 
     void Changed() {
@@ -23,6 +27,22 @@ struct Registry {
 Registry& TheRegistry() {
     static Registry registry;
     return registry;
+}
+
+// The content file of a resource path when it is a font file.
+std::optional<std::filesystem::path> FontFileAt(std::string_view resourcePath) {
+    static constexpr std::array<std::string_view, 3> Extensions{".ttf", ".otf", ".ttc"};
+    try {
+        std::optional<std::filesystem::path> file = Resources::FindFile(resourcePath);
+        if (!file) return std::nullopt;
+        const std::string extension = file->extension().string();
+        for (std::string_view known : Extensions) {
+            if (extension == known) return file;
+        }
+    } catch (const ResourceError&) {
+        // No content folder: no content fonts.
+    }
+    return std::nullopt;
 }
 
 bool IsWide(char32_t c) {
@@ -95,6 +115,27 @@ const IFontMetrics& Fonts::Metrics(std::string_view name) {
     return Fallback();
 }
 
+std::string Fonts::Load(std::string_view resourcePath) {
+    const std::size_t slash = resourcePath.find_last_of('/');
+    std::string name(slash == std::string_view::npos ? resourcePath : resourcePath.substr(slash + 1));
+    std::optional<std::filesystem::path> file = FontFileAt(resourcePath);
+    if (!file) return name;
+    Registry& r = TheRegistry();
+    const auto it = r.files.find(name);
+    if (it == r.files.end() || it->second != *file) {
+        r.files.insert_or_assign(name, std::move(*file));
+        r.Changed();
+    }
+    return name;
+}
+
+std::optional<std::filesystem::path> Fonts::ContentFile(std::string_view name) {
+    const Registry& r = TheRegistry();
+    if (const auto it = r.files.find(name); it != r.files.end()) return it->second;
+    if (name.empty()) return std::nullopt;
+    return FontFileAt("fonts/" + std::string(name));
+}
+
 const IFontMetrics& Fonts::Fallback() {
     static const FallbackFontMetrics fallback;
     return fallback;
@@ -105,6 +146,7 @@ std::uint64_t Fonts::Generation() { return TheRegistry().generation; }
 void Fonts::Clear() {
     Registry& r = TheRegistry();
     r.registered.clear();
+    r.files.clear();
     r.source = nullptr;
     r.Changed();
 }

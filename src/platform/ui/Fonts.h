@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -29,10 +31,19 @@ public:
     // Clears the source if it is `source`.
     static void ClearSource(const IFontSource* source);
     static const IFontMetrics& Metrics(std::string_view name);
+
+    // A font by its resource path ("fonts/Loma"), for texts to be set in: returns its name, the path's last
+    // segment ("Loma"), which Text::SetFont takes. A font file at that path in the content (.ttf, .otf or
+    // .ttc) is what the renderer draws for the name; without one the name is an installed family (found
+    // through fontconfig on the desktop).
+    static std::string Load(std::string_view resourcePath);
+    // The content file the renderer draws for a font name: the one Load found for it, else a font file
+    // "fonts/<name>" in the content; none when neither exists.
+    static std::optional<std::filesystem::path> ContentFile(std::string_view name);
     static const IFontMetrics& Fallback();
     // Counts changes to what Metrics answers, so that layouts know when to measure again.
     static std::uint64_t Generation();
-    // Forgets every registered font and the source (tests).
+    // Forgets every registered font, every loaded font file and the source (tests).
     static void Clear();
 };
 

@@ -46,6 +46,9 @@ protected:
         WriteFile(root / "audio/sfx_click.wav", MakeWav(half));
         WriteFile(root / "audio/theme.ogg", MakeOgg(2, 44100, 44100 * 3));
         WriteFile(root / "audio/broken.wav", {'R', 'I', 'F', 'F', 0, 0});
+        std::vector<std::uint8_t> garbled = MakeOgg(1, 22050, 5000);
+        garbled.resize(300);  // cut inside its headers
+        WriteFile(root / "audio/music/garbled.ogg", garbled);
         Assets::Clear();
         RegisterAudioTypes();
         Resources::SetContentRoot(root);
@@ -85,6 +88,8 @@ TEST_F(AudioClipTest, MissingAndMalformedFilesGiveNullWithOnePlatformError) {
     const std::vector<Case> cases = {
         {"unknown resource", [] { return AudioClip::Load("audio/nothing"); }, "no sound resource \"audio/nothing\""},
         {"malformed header", [] { return AudioClip::Load("audio/broken"); }, "\"audio/broken.wav\" is not usable"},
+        {"damaged music", [] { return AudioClip::Load("audio/music/garbled"); },
+         "\"audio/music/garbled.ogg\" is not usable: not an Ogg Vorbis stream"},
         {"missing scene reference", [] { return Assets::Load("audio/gone.wav"); }, "no sound \"audio/gone.wav\""},
         {"path leaving the content", [] { return Assets::Load("../secret.wav"); }, "cannot read \"../secret.wav\""},
     };
@@ -103,31 +108,53 @@ TEST_F(AudioClipTest, ClipsMadeInCodeHaveTheirLengthAndNoFile) {
     EXPECT_EQ(AudioClip::Make("nan", std::nan(""))->Length(), 0.0f);
 }
 
-// The game's own sounds, as generated and committed: every one readable, small and in the agreed format.
-TEST(GameSoundsTest, EveryCommittedSoundIsMono22050AndMusicLoopsAreShort) {
+// The game's own sounds, as generated and committed: every one readable and in the agreed format. Each
+// chapter's two level tracks are loops of one length, so that they stay together while they cross-fade.
+TEST(GameSoundsTest, CommittedEffectsAndMusicAreReadableAndInTheirFormats) {
     const fs::path dir = fs::path(TAKO_SOURCE_CONTENT_DIR) / "audio";
     ASSERT_TRUE(fs::is_directory(dir));
     Resources::SetContentRoot(TAKO_SOURCE_CONTENT_DIR);
-    int sounds = 0;
-    int music = 0;
+    int effects = 0;
     for (const auto& entry : fs::directory_iterator(dir)) {
-        if (entry.path().extension() != ".wav") continue;
+        if (!entry.is_regular_file()) continue;
         const std::string stem = entry.path().stem().string();
+        EXPECT_EQ(entry.path().extension(), ".wav") << stem;
         const std::unique_ptr<AudioClip> clip = AudioClip::LoadFile("audio/" + stem + ".wav");
         ASSERT_NE(clip, nullptr) << stem;
         EXPECT_EQ(clip->Format().channels, 1) << stem;
         EXPECT_EQ(clip->Format().sampleRate, 22050) << stem;
         EXPECT_GT(clip->Length(), 0.0f) << stem;
-        if (stem.starts_with("bgm_")) {
-            EXPECT_LE(clip->Length(), 20.0f) << stem;
-            ++music;
-        } else {
-            EXPECT_LE(clip->Length(), 3.0f) << stem;
-        }
-        ++sounds;
+        EXPECT_LE(clip->Length(), 3.0f) << stem;
+        ++effects;
     }
-    EXPECT_EQ(music, 2);
-    EXPECT_GT(sounds, music);
+    EXPECT_GT(effects, 0);
+
+    auto music = [](const std::string& name) {
+        std::unique_ptr<AudioClip> clip = AudioClip::LoadFile("audio/music/" + name + ".ogg");
+        EXPECT_NE(clip, nullptr) << name;
+        if (clip) {
+            EXPECT_EQ(clip->Format().kind, AudioFileKind::OggVorbis) << name;
+            EXPECT_EQ(clip->Format().channels, 2) << name;
+            EXPECT_EQ(clip->Format().sampleRate, 44100) << name;
+        }
+        return clip;
+    };
+    std::uintmax_t bytes = 0;
+    for (int chapter = 1; chapter <= 6; ++chapter) {
+        const std::string stem = "ch" + std::to_string(chapter);
+        const std::unique_ptr<AudioClip> inside = music(stem + "_inside");
+        const std::unique_ptr<AudioClip> outside = music(stem + "_outside");
+        ASSERT_TRUE(inside && outside) << stem;
+        EXPECT_GE(inside->Length(), 60.0f) << stem;
+        EXPECT_EQ(inside->Format().frameCount, outside->Format().frameCount) << stem;
+    }
+    for (const char* alone : {"menu", "credits"}) {
+        const std::unique_ptr<AudioClip> clip = music(alone);
+        ASSERT_NE(clip, nullptr) << alone;
+        EXPECT_GE(clip->Length(), 30.0f) << alone;
+    }
+    for (const auto& entry : fs::directory_iterator(dir / "music")) bytes += entry.file_size();
+    EXPECT_LT(bytes, 8u * 1024 * 1024) << "the music should stay small";
     Resources::Reset();
 }
 
@@ -142,7 +169,7 @@ TEST(AudioSceneFileTest, AuthoredSourcesLoadTheirClipAndPlayOnAwake) {
     Scenes::Register("AudioScene", [] {
         SceneLoader::Build(R"({"objects": [
             {"name": "AudioManager", "components": [
-              {"type": "AudioSource", "fields": {"clip": {"asset": "audio/bgm_inside"}, "volume": 2, "loop": true}},
+              {"type": "AudioSource", "fields": {"clip": {"asset": "audio/music/ch1_inside"}, "volume": 2, "loop": true}},
               {"type": "AudioSource", "fields": {"clip": {"asset": "audio/sfx_button"}, "playOnAwake": false, "mute": true}}]},
             {"name": "Camera", "components": [{"type": "AudioListener"}]}]})",
                                        "scenes/AudioScene.json");
@@ -153,14 +180,14 @@ TEST(AudioSceneFileTest, AuthoredSourcesLoadTheirClipAndPlayOnAwake) {
     const std::vector<AudioSource*> sources = SceneObject::Find("AudioManager")->GetComponents<AudioSource>();
     ASSERT_EQ(sources.size(), 2u);
     ASSERT_NE(sources[0]->Clip(), nullptr);
-    EXPECT_EQ(sources[0]->Clip()->Name(), "bgm_inside");
-    EXPECT_FLOAT_EQ(sources[0]->Clip()->Length(), 20.0f);
+    EXPECT_EQ(sources[0]->Clip()->Name(), "ch1_inside");
+    EXPECT_GE(sources[0]->Clip()->Length(), 60.0f);
     EXPECT_EQ(sources[0]->Volume(), 1.0f);
     EXPECT_TRUE(sources[0]->Loop());
     EXPECT_TRUE(sources[0]->IsPlaying());
     EXPECT_FALSE(sources[1]->IsPlaying());
     EXPECT_TRUE(sources[1]->Mute());
-    const std::vector<AudioLogEntry> expected = {{0, "AudioManager", "bgm_inside", AudioEvent::Play}};
+    const std::vector<AudioLogEntry> expected = {{0, "AudioManager", "ch1_inside", AudioEvent::Play}};
     EXPECT_EQ(AudioSystem::Instance().Silent()->Log(), expected);
     Engine::Instance().Reset();
     Scenes::Unregister("AudioScene");

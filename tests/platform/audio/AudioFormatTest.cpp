@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -146,68 +147,74 @@ TEST(WavHeaderTest, EveryTruncationOfAGoodHeaderIsRefusedWithoutReadingPastIt) {
     }
 }
 
-TEST(OggVorbisTest, ReadsChannelsRateAndLengthFromTheLastPage) {
-    EXPECT_EQ(OggChecksum({'1', '2', '3', '4', '5', '6', '7', '8', '9'}), 0x89A1897Fu);
-    const std::vector<std::uint8_t> file = MakeOgg(2, 44100, 88200 + 22050);
-    const std::optional<AudioFormat> f = ParseOggVorbis(std::span(file).first(200), file);
-    ASSERT_TRUE(f.has_value());
-    EXPECT_EQ(f->kind, AudioFileKind::OggVorbis);
-    EXPECT_EQ(f->channels, 2);
-    EXPECT_EQ(f->sampleRate, 44100);
-    EXPECT_DOUBLE_EQ(f->LengthSeconds(), 2.5);
+std::optional<AudioFormat> ReadOgg(const std::vector<std::uint8_t>& bytes, std::string* error = nullptr) {
+    std::istringstream in(std::string(bytes.begin(), bytes.end()));
+    return ReadOggVorbis(in, error);
 }
 
-TEST(OggVorbisTest, RefusesBrokenStreams) {
+TEST(OggVorbisTest, ReadsChannelsRateAndTheExactLength) {
+    struct Case {
+        int channels;
+        int rate;
+        std::size_t frames;
+    };
+    // Lengths that end inside a page and inside a block: the last granule trims the decoded sound.
+    for (const Case& c : {Case{1, 22050, 1000}, Case{2, 44100, 110250}, Case{1, 8000, 1}, Case{2, 32000, 70001}}) {
+        const std::optional<AudioFormat> f = ReadOgg(MakeOgg(c.channels, c.rate, c.frames));
+        ASSERT_TRUE(f.has_value()) << c.frames;
+        EXPECT_EQ(f->kind, AudioFileKind::OggVorbis);
+        EXPECT_EQ(f->channels, c.channels);
+        EXPECT_EQ(f->sampleRate, c.rate);
+        EXPECT_EQ(f->frameCount, c.frames);
+    }
+}
+
+TEST(OggVorbisTest, RefusesWhatIsNotASoundVorbisStream) {
+    const std::vector<std::uint8_t> good = MakeOgg(1, 22050, 4000);
+    // The identification header is the first page; the comment and codebook headers follow on the second.
+    const std::size_t secondPage = 58;
+    ASSERT_EQ(std::string(good.begin() + secondPage, good.begin() + secondPage + 4), "OggS");
     struct Case {
         const char* name;
         std::function<std::vector<std::uint8_t>()> make;
         std::string reason;
     };
     const std::vector<Case> cases = {
-        {"not ogg", [] { return MakeWav(WavSpec{}); }, "not an Ogg file"},
-        {"bad first checksum", [] { auto f = MakeOgg(1, 22050, 1000); f[22] ^= 1; return f; }, "not an Ogg file"},
-        {"no stream start", [] {
-             auto f = OggPage(0x00, 0, 1, 0, VorbisIdHeader(1, 22050));
-             auto last = OggPage(0x04, 100, 1, 1, {1});
-             f.insert(f.end(), last.begin(), last.end());
+        {"empty", [] { return std::vector<std::uint8_t>{}; }, "not an Ogg Vorbis stream"},
+        {"a WAV file", [] { return MakeWav(WavSpec{}); }, "not an Ogg Vorbis stream"},
+        {"a damaged first page", [&] { auto f = good; f[30] ^= 0x40; return f; }, "not an Ogg Vorbis stream"},
+        {"cut inside the codebooks", [&] { return std::vector<std::uint8_t>(good.begin(), good.begin() + 400); },
+         "not an Ogg Vorbis stream"},
+        {"a chain of mono and stereo", [&] {
+             auto f = good;
+             const auto other = MakeOgg(2, 44100, 4000, 99);
+             f.insert(f.end(), other.begin(), other.end());
              return f;
-         }, "first page does not begin a stream"},
-        {"opus, not vorbis", [] { return OggPage(0x02, 0, 1, 0, std::vector<std::uint8_t>(30, 'O')); },
-         "not a Vorbis stream"},
-        {"no channels", [] { return MakeOgg(0, 22050, 1000); }, "unsupported channel count"},
-        {"rate 0", [] { return MakeOgg(1, 0, 1000); }, "unsupported sample rate"},
-        {"two days long", [] { return MakeOgg(1, 8000, std::uint64_t{8000} * 86400 * 2); }, "implausible length"},
+         }, "a chain of streams of different formats"},
     };
     for (const Case& c : cases) {
-        const std::vector<std::uint8_t> file = c.make();
         std::string error;
-        EXPECT_FALSE(ParseOggVorbis(file, file, &error).has_value()) << c.name;
+        EXPECT_FALSE(ReadOgg(c.make(), &error).has_value()) << c.name;
         EXPECT_EQ(error, c.reason) << c.name;
     }
 }
 
-TEST(OggVorbisTest, TheLengthComesFromTheLastGoodPageOfTheSameStream) {
-    // Another stream's page at the end does not count.
-    std::vector<std::uint8_t> file = MakeOgg(1, 1000, 3000, 7);
-    const std::vector<std::uint8_t> other = OggPage(0x04, 99999, 8, 0, {1, 2, 3});
-    file.insert(file.end(), other.begin(), other.end());
-    std::optional<AudioFormat> f = ParseOggVorbis(file, file);
+TEST(OggVorbisTest, TruncatedAndChainedStreamsHaveTheLengthADecoderPlays) {
+    // A file cut inside its audio ends with its last whole page, as a decoder would stop there.
+    const std::vector<std::uint8_t> whole = MakeOgg(1, 22050, 441000);
+    const std::vector<std::uint8_t> cut(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(whole.size() * 2 / 3));
+    const std::optional<AudioFormat> f = ReadOgg(cut);
     ASSERT_TRUE(f.has_value());
-    EXPECT_EQ(f->frameCount, 3000u);
+    EXPECT_GT(f->frameCount, 0u);
+    EXPECT_LT(f->frameCount, 441000u);
 
-    // A file cut inside its last page ends at the page before, as a decoder would.
-    file = MakeOgg(1, 1000, 3000, 7);
-    file.erase(file.end() - 10, file.end());
-    f = ParseOggVorbis(file, file);
-    ASSERT_TRUE(f.has_value());
-    EXPECT_EQ(f->frameCount, 1500u);
-
-    // Only the tail is searched: without the data pages there is nothing to read the length from.
-    file = MakeOgg(1, 1000, 3000, 7);
-    const std::vector<std::uint8_t> tail(file.end() - 5, file.end());
-    std::string error;
-    EXPECT_FALSE(ParseOggVorbis(file, tail, &error).has_value());
-    EXPECT_EQ(error, "no final page with a sample position");
+    // Two streams of the same format in a row play one after the other.
+    std::vector<std::uint8_t> chain = MakeOgg(1, 22050, 3000, 1);
+    const std::vector<std::uint8_t> second = MakeOgg(1, 22050, 5000, 2);
+    chain.insert(chain.end(), second.begin(), second.end());
+    const std::optional<AudioFormat> both = ReadOgg(chain);
+    ASSERT_TRUE(both.has_value());
+    EXPECT_EQ(both->frameCount, 8000u);
 }
 
 }  // namespace

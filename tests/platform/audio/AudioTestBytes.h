@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "Vorbis.h"
+
 namespace tako::test {
 
 inline void Put16(std::vector<std::uint8_t>& b, std::uint32_t v) {
@@ -88,60 +90,16 @@ inline std::vector<std::uint8_t> MakeWav(const WavSpec& s) {
 
 namespace tako::test {
 
-// Ogg's page checksum, written independently of the parser's (CRC-32, polynomial 0x04C11DB7, MSB first, zero
-// start, no final xor).
-inline std::uint32_t OggChecksum(const std::vector<std::uint8_t>& bytes) {
-    std::uint32_t crc = 0;
-    for (std::uint8_t byte : bytes) {
-        crc ^= static_cast<std::uint32_t>(byte) << 24;
-        for (int k = 0; k < 8; ++k) crc = (crc & 0x80000000u) ? (crc << 1) ^ 0x04C11DB7u : crc << 1;
-    }
-    return crc;
-}
-
-inline std::vector<std::uint8_t> OggPage(std::uint8_t type, std::uint64_t granule, std::uint32_t serial,
-                                         std::uint32_t sequence, const std::vector<std::uint8_t>& body) {
-    std::vector<std::uint8_t> p;
-    PutTag(p, "OggS");
-    p.push_back(0);
-    p.push_back(type);
-    Put32(p, static_cast<std::uint32_t>(granule));
-    Put32(p, static_cast<std::uint32_t>(granule >> 32));
-    Put32(p, serial);
-    Put32(p, sequence);
-    Put32(p, 0);  // checksum, filled in below
-    std::vector<std::uint8_t> lacing(body.size() / 255, 255);
-    lacing.push_back(static_cast<std::uint8_t>(body.size() % 255));
-    p.push_back(static_cast<std::uint8_t>(lacing.size()));
-    p.insert(p.end(), lacing.begin(), lacing.end());
-    p.insert(p.end(), body.begin(), body.end());
-    const std::uint32_t crc = OggChecksum(p);
-    for (int i = 0; i < 4; ++i) p[22 + i] = static_cast<std::uint8_t>(crc >> (8 * i));
-    return p;
-}
-
-inline std::vector<std::uint8_t> VorbisIdHeader(std::uint8_t channels, std::uint32_t rate) {
-    std::vector<std::uint8_t> b = {1, 'v', 'o', 'r', 'b', 'i', 's'};
-    Put32(b, 0);
-    b.push_back(channels);
-    Put32(b, rate);
-    Put32(b, 0);
-    Put32(b, 96000);
-    Put32(b, 0);
-    b.push_back(0xB8);
-    b.push_back(1);
-    return b;
-}
-
-// A stream: identification page, a data page, and a last page at `granule` samples.
-inline std::vector<std::uint8_t> MakeOgg(std::uint8_t channels, std::uint32_t rate, std::uint64_t granule,
-                                         std::uint32_t serial = 0x1234) {
-    std::vector<std::uint8_t> file = OggPage(0x02, 0, serial, 0, VorbisIdHeader(channels, rate));
-    const std::vector<std::uint8_t> middle = OggPage(0x00, granule / 2, serial, 1, std::vector<std::uint8_t>(700, 7));
-    const std::vector<std::uint8_t> last = OggPage(0x04, granule, serial, 2, std::vector<std::uint8_t>(300, 9));
-    file.insert(file.end(), middle.begin(), middle.end());
-    file.insert(file.end(), last.begin(), last.end());
-    return file;
+// A real Ogg Vorbis stream of a soft tone, `frames` long, from the sound generator's encoder.
+inline std::vector<std::uint8_t> MakeOgg(int channels, int rate, std::size_t frames,
+                                         std::uint32_t serial = soundgen::kOggSerial) {
+    soundgen::Buffer sound = soundgen::Buffer::OfFrames(frames, false, channels, rate);
+    soundgen::Note tone;
+    tone.frequency = 330.0;
+    tone.length = static_cast<double>(frames) / rate;
+    tone.gain = 0.3;
+    sound.Add(tone);
+    return soundgen::EncodeVorbis(sound, 0.0f, serial);
 }
 
 }  // namespace tako::test

@@ -40,13 +40,13 @@ xdotool getdisplaygeometry >/dev/null 2>&1 || fail "Xvfb did not start"
   --no-vsync --trace "$work/trace.jsonl" >"$work/game.log" 2>&1 &
 game_pid=$!
 window=$(timeout 20 xdotool search --sync --name '^tako$' | head -n 1) || fail "no game window appeared"
-for _ in $(seq 100); do grep -q '"kind":"scene"' "$work/trace.jsonl" 2>/dev/null && break; sleep 0.1; done
+for _ in $(seq 100); do grep -q '"type":"scene"' "$work/trace.jsonl" 2>/dev/null && break; sleep 0.1; done
 sleep 0.5
 
 # Window coordinates (100, 60) from the top-left: pixel (100, 300) from the bottom-left of a 640x360 screen.
 xdotool windowfocus --sync "$window" || true
 xdotool mousemove --window "$window" 100 60 click 1
-for _ in $(seq 50); do grep -q '"kind":"press"' "$work/trace.jsonl" && break; sleep 0.1; done
+for _ in $(seq 50); do grep -q '"type":"press"' "$work/trace.jsonl" && break; sleep 0.1; done
 sleep 0.3
 xdotool key F12
 for _ in $(seq 50); do ls "$work"/data/screenshot-*.png >/dev/null 2>&1 && break; sleep 0.1; done
@@ -56,11 +56,11 @@ wait "$game_pid" || status=$?
 game_pid=""
 [ "$status" -eq 0 ] || fail "the game exited with status $status"
 
-press=$(grep '"kind":"press"' "$work/trace.jsonl" | head -n 1) || fail "no press in the trace"
+press=$(grep '"type":"press"' "$work/trace.jsonl" | head -n 1) || fail "no press in the trace"
 echo "$press" | grep -q '"source":"mouse"' || fail "the press did not come from the mouse: $press"
 echo "$press" | grep -q '"x":100.0' || fail "press x is not 100: $press"
 echo "$press" | grep -q '"y":300.0' || fail "press y is not 300 (bottom-left origin): $press"
-grep -q '"kind":"end"' "$work/trace.jsonl" || fail "the game did not end cleanly"
+grep -q '"type":"end"' "$work/trace.jsonl" || fail "the game did not end cleanly"
 
 shot=$(ls "$work"/data/screenshot-*.png 2>/dev/null | head -n 1) || true
 [ -n "$shot" ] || fail "F12 wrote no screenshot"
@@ -144,7 +144,7 @@ for fps in 30 144; do
   wait "$game_pid" || status=$?
   game_pid=""
   [ "$status" -eq 0 ] || fail "$fps fps: the game exited with status $status"
-  frames=$(sed -n 's/.*"frame":\([0-9]*\),"kind":"end".*/\1/p' "$work/trace.jsonl")
+  frames=$(sed -n 's/.*"frame":\([0-9]*\),"time":[^,]*,"type":"end".*/\1/p' "$work/trace.jsonl")
   echo "ok: $fps fps (ran $frames frames): turned part of the way in (${slow[$fps]}), fully in and fully back out"
 done
 [ "${slow[30]}" = "${slow[144]}" ] || fail "the same slow drag turned the view differently: ${slow[30]} at 30 fps, ${slow[144]} at 144"

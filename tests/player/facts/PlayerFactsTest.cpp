@@ -5,6 +5,7 @@
 #include "../PlayerFixture.h"
 #include "app/RunnerFacts.h"
 #include "app/facts/GameFacts.h"
+#include "support/RunFact.h"
 
 namespace tako::test {
 namespace {
@@ -19,14 +20,7 @@ protected:
         BuildFrame({.startAngle = 45.0f});
         Frames(200);
     }
-    FactResult Check(const std::string& fact, const Args& args) {
-        const RunnerFacts::Check* check = RunnerFacts::Find(fact);
-        if (check == nullptr) {
-            throw std::logic_error("no fact " + fact);
-        }
-        return (*check)(args, FactContext{_log});
-    }
-    std::vector<LogEntry> _log;
+    static FactResult Check(const std::string& fact, const Args& args) { return RunFact(fact, args); }
 };
 
 TEST_F(PlayerFacts, ViewAngleAndSliderPosition) {
