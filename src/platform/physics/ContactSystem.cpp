@@ -62,7 +62,9 @@ void ContactSystem::Insert(const Key& key, const Pair& pair) {
         }
         _pairsOfSlot[static_cast<std::size_t>(slot)].push_back(key);
     }
-    _triggersChanged = _triggersChanged || pair.trigger;
+    if (pair.trigger) {
+        _triggersAdded.push_back(pair);
+    }
 }
 
 void ContactSystem::Erase(const Key& key) {
@@ -78,8 +80,31 @@ void ContactSystem::Erase(const Key& key) {
             keys.pop_back();
         }
     }
-    _triggersChanged = _triggersChanged || it->second.trigger;
+    if (it->second.trigger) {
+        _triggersRemoved.push_back({it->second.lowId, it->second.highId});
+    }
     _pairs.erase(it);
+}
+
+void ContactSystem::UpdateTriggerPairs() {
+    const auto byIds = [](const Pair& x, const Pair& y) {
+        return x.lowId < y.lowId || (x.lowId == y.lowId && x.highId < y.highId);
+    };
+    if (!_triggersRemoved.empty()) {
+        std::sort(_triggersRemoved.begin(), _triggersRemoved.end());
+        std::erase_if(_triggerPairs, [this](const Pair& p) {
+            return std::binary_search(_triggersRemoved.begin(), _triggersRemoved.end(),
+                                      std::pair<int, int>{p.lowId, p.highId});
+        });
+        _triggersRemoved.clear();
+    }
+    if (!_triggersAdded.empty()) {
+        std::sort(_triggersAdded.begin(), _triggersAdded.end(), byIds);
+        const auto middle = static_cast<std::ptrdiff_t>(_triggerPairs.size());
+        _triggerPairs.insert(_triggerPairs.end(), _triggersAdded.begin(), _triggersAdded.end());
+        std::inplace_merge(_triggerPairs.begin(), _triggerPairs.begin() + middle, _triggerPairs.end(), byIds);
+        _triggersAdded.clear();
+    }
 }
 
 void ContactSystem::Step() {
@@ -162,19 +187,9 @@ void ContactSystem::Step() {
     });
     world.ClearMoved();
 
-    // Stays: every trigger pair, kept in delivery order while the set of trigger pairs is unchanged.
-    if (_triggersChanged) {
-        _triggerPairs.clear();
-        for (const auto& entry : _pairs) {
-            if (entry.second.trigger) {
-                _triggerPairs.push_back(entry.second);
-            }
-        }
-        std::sort(_triggerPairs.begin(), _triggerPairs.end(), [](const Pair& x, const Pair& y) {
-            return x.lowId < y.lowId || (x.lowId == y.lowId && x.highId < y.highId);
-        });
-        _triggersChanged = false;
-    }
+    // Stays: every trigger pair, kept in delivery order. A step erases all the pairs it ends before it inserts
+    // any, so this step's removals name pairs of the list as it stands and its insertions come after them.
+    UpdateTriggerPairs();
     for (const Pair& p : _triggerPairs) {
         _stays.push_back({EventKind::TriggerStay, p});
     }
