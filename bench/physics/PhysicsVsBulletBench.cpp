@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "../PeerComparison.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
@@ -222,20 +223,7 @@ BENCHMARK(BM_BulletRaycast)->Arg(100)->Arg(10000);
 BENCHMARK(BM_OurOverlapBox)->Arg(100)->Arg(10000);
 BENCHMARK(BM_BulletOverlapBox)->Arg(100)->Arg(10000);
 
-// Median over interleaved rounds of all queries, so that both sides see the same machine load; and whether
-// both give the same answers.
-template <class F>
-double RoundMicroseconds(F&& f) {
-    const auto t0 = std::chrono::steady_clock::now();
-    f();
-    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
-}
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
+// Median over interleaved rounds of all queries, and whether both give the same answers.
 void PrintComparison() {
     std::printf("\nQueries against Bullet on the same boxes (median per query over interleaved rounds):\n");
     for (int count : {100, 10000}) {
@@ -300,13 +288,4 @@ void PrintComparison() {
 }  // namespace
 }  // namespace tako
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    tako::PrintComparison();
-    return 0;
-}
+int main(int argc, char** argv) { return RunBenchmarksThenCompare(argc, argv, tako::PrintComparison); }

@@ -16,6 +16,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "../PeerComparison.h"
 #include "platform/core/Engine.h"
 #include "platform/core/LayerMask.h"
 #include "platform/core/SceneObject.h"
@@ -246,18 +247,6 @@ BENCHMARK(BM_ReachableSet)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMi
 BENCHMARK(BM_PathSearch)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BoostDijkstra)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
-template <class F>
-double MedianMicroseconds(F&& f, int repeats) {
-    std::vector<double> times;
-    for (int i = 0; i < repeats; ++i) {
-        const auto t0 = std::chrono::steady_clock::now();
-        f();
-        times.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
 // Both searches on the same graph, interleaved run by run so that both see the same machine load.
 void PrintComparison() {
     std::printf("\nPath search against boost::dijkstra_shortest_paths on the same graph (median of runs):\n");
@@ -269,13 +258,11 @@ void PrintComparison() {
         std::vector<double> theirs;
         std::size_t pathLength = 0;
         for (int i = 0; i < repeats; ++i) {
-            ours.push_back(MedianMicroseconds([&] { pathLength = c.Ours().size(); }, 1));
-            theirs.push_back(MedianMicroseconds([&] { benchmark::DoNotOptimize(c.Boost()); }, 1));
+            ours.push_back(RoundMicroseconds([&] { pathLength = c.Ours().size(); }));
+            theirs.push_back(RoundMicroseconds([&] { benchmark::DoNotOptimize(c.Boost()); }));
         }
-        std::sort(ours.begin(), ours.end());
-        std::sort(theirs.begin(), theirs.end());
-        const double a = ours[ours.size() / 2];
-        const double b = theirs[theirs.size() / 2];
+        const double a = Median(ours);
+        const double b = Median(theirs);
         std::printf("  %5zu nodes: ours %9.2f us, boost %9.2f us, ratio %5.2f; path %zu nodes, cost ours %d boost %d%s%s\n",
                     c.set.size(), a, b, a / b, pathLength, c.world.Goal().NodeDistanceToSource(),
                     c.distance[static_cast<std::size_t>(c.goal)], error.empty() ? "" : "; ", error.c_str());
@@ -285,13 +272,4 @@ void PrintComparison() {
 }  // namespace
 }  // namespace tako
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    tako::PrintComparison();
-    return 0;
-}
+int main(int argc, char** argv) { return RunBenchmarksThenCompare(argc, argv, tako::PrintComparison); }
