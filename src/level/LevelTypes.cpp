@@ -1,11 +1,11 @@
 #include "level/LevelTypes.h"
 
+#include "camera/CameraTypes.h"
 #include "level/ActionSequenceRunner.h"
 #include "level/ActionSequencer.h"
 #include "level/GameLevelManager.h"
 #include "level/LevelComplete.h"
 #include "level/LevelData.h"
-#include "level/LightBeam.h"
 #include "platform/core/ExecutionOrder.h"
 #include "platform/core/MethodRegistry.h"
 #include "platform/core/TypeInfo.h"
@@ -15,12 +15,13 @@ namespace tako {
 
 void RegisterLevelTypes() {
     RegisterStartupTypes();
+    // The level-complete screen finds its light beams by their marker.
+    RegisterCameraTypes();
     TypeRegistry::Register<ActionSequencer>();
     TypeRegistry::Register<ActionSequenceRunner>();
     TypeRegistry::Register<LevelData>();
     TypeRegistry::Register<GameLevelManager>();
     TypeRegistry::Register<LevelComplete>();
-    TypeRegistry::Register<LightBeam>();
 
     // Records are loaded before any level component reads them; the opening remembers the input gates before
     // the start point closes them.
