@@ -14,6 +14,7 @@ TAKO_PACKAGES=(
   fonts-dejavu-core fonts-noto-cjk fonts-tlwg-loma-otf
   xvfb xdotool
   libboost-graph-dev
+  libbullet-dev  # benchmarks only: the physics queries side by side with Bullet's
 )
 
 tako_missing_packages() {

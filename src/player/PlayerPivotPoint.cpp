@@ -14,8 +14,9 @@ Node* PlayerPivotPoint::CurrentCollidedNode() {
 }
 
 void PlayerPivotPoint::FindNode() {
-    const std::vector<Collider*> hits =
-        Physics::OverlapSphere(GetTransform().Position(), SearchRadius, LayerMask::GetMask("Node"));
+    // Asked several times a frame: the list is reused.
+    static std::vector<Collider*> hits;
+    Physics::OverlapSphere(GetTransform().Position(), SearchRadius, LayerMask::GetMask("Node"), hits);
     if (!hits.empty()) {
         _currentCollidedNode = hits.front()->GetComponent<Node>();
         return;

@@ -136,7 +136,9 @@ public:
 private:
     static bool IsVisibleAlong(Vec3 origin, Vec3 direction, PlayerSelection location) {
         const int mask = LayerMask::GetMask("SliderPlane");
-        for (const RaycastHit& hit : Physics::RaycastAll(origin, direction, 999.0f, mask)) {
+        static std::vector<RaycastHit> hits;  // reused: asked every frame
+        Physics::RaycastAll(origin, direction, 999.0f, mask, hits);
+        for (const RaycastHit& hit : hits) {
             const Collider* collider = hit.collider.Get();
             const SliderPlane* plane = collider != nullptr ? collider->GetComponent<SliderPlane>() : nullptr;
             if (plane != nullptr && plane->Location() == location) {

@@ -7,6 +7,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/math/Vec3.h"
 #include "player/PlayerSelection.h"
+#include "world/StepGraph.h"
 
 namespace tako {
 
@@ -29,7 +30,10 @@ public:
     const std::vector<Ref<SceneObject>>& Walls() const { return _walls; }
 
     PlayerSelection CubeLocationType() const { return _cubeLocationType; }
-    void SetCubeLocationType(PlayerSelection location) { _cubeLocationType = location; }
+    void SetCubeLocationType(PlayerSelection location) {
+        _cubeLocationType = location;
+        StepGraph::Invalidate();
+    }
 
     Vec3 PreviousPosition() const { return _previousPosition; }
     Vec3 CurrentPosition() const { return _currentPosition; }

@@ -9,6 +9,7 @@
 #include "platform/core/LayerMask.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/Camera.h"
 #include "player/MechanicManager.h"
@@ -94,11 +95,14 @@ void Node::Fields(FieldList<Node>& f) {
 // --- set-up ---
 
 void Node::AwakeInitialize() {
+    StepGraph::Invalidate();
     _nodelink = GetComponent<NodeLink>();
     _isSwiped = false;
     _isSnapped = true;
     _isPlayerOnNode = false;
 }
+
+void Node::Destroyed() { StepGraph::Invalidate(); }
 
 void Node::StartInitialize(GameLevelManager& levelManager) {
     _levelManager = &levelManager;
@@ -114,15 +118,35 @@ void Node::Update() {
 }
 
 bool Node::IsTeleporterActive() const {
-    for (Collider* collider :
-         Physics::OverlapSphere(GetTransform().Position(), kTeleportRadius, LayerMask::GetMask("Friend"))) {
-        SceneObject& object = collider->Owner();
-        if (object.CompareTag("TeleportTrigger")) {
-            const ITeleporter* teleport = object.GetComponentInParent<ITeleporter>(true);
-            return teleport != nullptr && teleport->IsActivateTeleporter();
+    // Which teleporter decides is looked up again only when a collider on layer "Friend" moved, came or went,
+    // an object changed layer or tag, or the node moved; its switch is read every time.
+    static std::uint64_t layerTable = 0;
+    static int friendMask = 0;
+    if (layerTable != LayerMask::TableVersion()) {
+        layerTable = LayerMask::TableVersion();
+        friendMask = LayerMask::GetMask("Friend");
+    }
+    const std::uint64_t world = PhysicsWorld::Instance().LayersVersion(friendMask) + SceneObject::TagChanges() +
+                                LayerMask::TableVersion();
+    const std::uint64_t pose = GetTransform().WorldVersion();
+    if (world != _teleportWorld || pose != _teleportPose) {
+        _teleportWorld = world;
+        _teleportPose = pose;
+        _teleportTriggerFound = false;
+        _teleporter = nullptr;
+        static std::vector<Collider*> found;  // reused: every node asks every frame
+        Physics::OverlapSphere(GetTransform().Position(), kTeleportRadius, friendMask, found);
+        for (Collider* collider : found) {
+            SceneObject& object = collider->Owner();
+            if (object.CompareTag("TeleportTrigger")) {
+                _teleportTriggerFound = true;
+                _teleporter = object.GetComponentInParent<ITeleporter>(true);
+                break;
+            }
         }
     }
-    return false;
+    const ITeleporter* teleport = _teleporter.Get();
+    return _teleportTriggerFound && teleport != nullptr && teleport->IsActivateTeleporter();
 }
 
 bool Node::IsMostVisibleNode() const { return IsInNodeLayer(); }
@@ -216,7 +240,9 @@ void Node::TriggerStay(Collider& other) {
     if (camera == nullptr) {
         return;
     }
-    for (SceneObject* object : GetAllValidNodesThroughPosition(*camera, GetTransform().Position())) {
+    static std::vector<SceneObject*> through;
+    GetAllValidNodesThroughPosition(*camera, GetTransform().Position(), through);
+    for (SceneObject* object : through) {
         if (const Node* node = object->GetComponent<Node>()) {
             node->SetMarkerBool("isNodeActive", false);
             node->SetMarkerBool("isNodeVisible", false);
@@ -380,6 +406,7 @@ std::vector<SceneObject*> Node::FindAdjacentIntersectingWallLink() const {
 }
 
 void Node::AssignSideWallNodeSurface(const std::vector<SceneObject*>& intersectingObjects) {
+    StepGraph::Invalidate();
     if (_nodeSurface == tako::NodeSurface::FRIEND) {
         return;
     }
@@ -453,13 +480,20 @@ SceneObject* Node::GetVisibleNodeOfWorld(const Camera& camera, Vec3 position, Pl
 }
 
 std::vector<SceneObject*> Node::GetAllValidNodesThroughPosition(const Camera& camera, Vec3 position) {
-    const Vec3 f = camera.Forward().Normalized();
     std::vector<SceneObject*> objects;
-    for (const RaycastHit& hit : Physics::SphereCastAll(position - f * kThroughLead, kSightRadius, f, kSightLength,
-                                                        LayerMask::GetMask("Node"))) {
+    GetAllValidNodesThroughPosition(camera, position, objects);
+    return objects;
+}
+
+void Node::GetAllValidNodesThroughPosition(const Camera& camera, Vec3 position, std::vector<SceneObject*>& objects) {
+    static std::vector<RaycastHit> hits;  // reused: a resting player asks this every physics step
+    const Vec3 f = camera.Forward().Normalized();
+    Physics::SphereCastAll(position - f * kThroughLead, kSightRadius, f, kSightLength, LayerMask::GetMask("Node"),
+                           hits);
+    objects.clear();
+    for (const RaycastHit& hit : hits) {
         objects.push_back(&hit.collider->Owner());
     }
-    return objects;
 }
 
 }  // namespace tako

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/Asset.h"
@@ -13,6 +14,7 @@
 #include "player/ITappable.h"
 #include "player/PlayerSelection.h"
 #include "world/NodeSurface.h"
+#include "world/StepGraph.h"
 
 namespace tako {
 
@@ -20,6 +22,7 @@ class Camera;
 class Collider;
 class Cube;
 class GameLevelManager;
+class ITeleporter;
 class MechanicManager;
 class NodeEffectorSO;
 class NodeLink;
@@ -37,15 +40,24 @@ public:
 
     // --- properties ---
     NodeEffectorSO* EffectorSO() const { return _effectorSO.Get(); }
-    void SetEffectorSO(NodeEffectorSO* effector) { _effectorSO = effector; }
+    void SetEffectorSO(NodeEffectorSO* effector) {
+        _effectorSO = effector;
+        StepGraph::Invalidate();
+    }
     bool IsEffectorManuallyModified() const { return _isEffectorManuallyModified; }
     void SetIsEffectorManuallyModified(bool modified) { _isEffectorManuallyModified = modified; }
     Cube* ParentCube() const { return _parentCube.Get(); }
-    void SetParentCube(Ref<Cube> cube) { _parentCube = cube; }
+    void SetParentCube(Ref<Cube> cube) {
+        _parentCube = cube;
+        StepGraph::Invalidate();
+    }
     tako::NodePosition NodePosition() const { return _nodePosition; }
     void SetNodePosition(tako::NodePosition position) { _nodePosition = position; }
     tako::NodeSurface NodeSurface() const { return _nodeSurface; }
-    void SetNodeSurface(tako::NodeSurface surface) { _nodeSurface = surface; }
+    void SetNodeSurface(tako::NodeSurface surface) {
+        _nodeSurface = surface;
+        StepGraph::Invalidate();
+    }
     tako::NodeCornerType NodeCornerType() const { return _nodeCornerType; }
     void SetNodeCornerType(tako::NodeCornerType cornerType) { _nodeCornerType = cornerType; }
     Node* Other() const { return _other.Get(); }
@@ -84,6 +96,7 @@ public:
 
     // --- set-up by the cube manager ---
     void AwakeInitialize();
+    void Destroyed() override;
     void StartInitialize(GameLevelManager& levelManager);
 
     // Recomputes IsTappable from the flags, the layer, the teleporters and the selected character.
@@ -122,6 +135,8 @@ public:
     static SceneObject* GetBackNode(const Camera& camera, Vec3 startPosition, bool isIgnorePlayerNode);
     // Every node on the line of sight up to and including the position, unordered.
     static std::vector<SceneObject*> GetAllValidNodesThroughPosition(const Camera& camera, Vec3 position);
+    // The same into `objects` (cleared first), so that a steady caller need not allocate.
+    static void GetAllValidNodesThroughPosition(const Camera& camera, Vec3 position, std::vector<SceneObject*>& objects);
     // The live node of one world at a point: of that world's nodes on the line of sight, the nearest to the camera
     // outside and the farthest inside; null when the world has none there. Nodes of the other world on the same
     // line (where the worlds meet on screen) never count.
@@ -153,6 +168,11 @@ private:
     bool _isSnapped = true;
     bool _isPlayerOnNode = false;
     bool _isActivated = false;
+    // The teleporter test's last look-up and what it was made at (see IsTeleporterActive).
+    mutable std::uint64_t _teleportWorld = 0;
+    mutable std::uint64_t _teleportPose = 0;
+    mutable bool _teleportTriggerFound = false;
+    mutable Ref<ITeleporter> _teleporter;
     Ref<GameLevelManager> _levelManager;
 };
 

@@ -3,6 +3,7 @@
 #include "platform/core/LayerMask.h"
 #include "platform/physics/Collider.h"
 #include "world/Node.h"
+#include "world/StepGraph.h"
 
 namespace tako {
 
@@ -20,9 +21,19 @@ bool CanLink(NodeSurface s, NodeSurface t) {
 
 }  // namespace
 
+NodeLink::NodeLink() {
+    // A slot freed by an earlier object holds that object's values: start afresh.
+    std::vector<NodeSearchValues>& table = NodeSearchValues::_table;
+    if (table.size() <= HandleSlot()) {
+        table.resize(static_cast<std::size_t>(HandleSlot()) + 1);
+    }
+    table[HandleSlot()] = NodeSearchValues{};
+}
+
 void NodeLink::AwakeInitialize() {
+    StepGraph::Invalidate();
     _linkedNodes.clear();
-    _isTravelled = false;
+    SetIsTravelled(false);
     _id = Id();
     InitializeNodeRayList();
     InitializeRays();
@@ -60,6 +71,7 @@ void NodeLink::RemoveRayHits() {
 }
 
 void NodeLink::LinkNodes() {
+    StepGraph::Invalidate();
     _linkedNodes.clear();
     for (CustomPhysicsRaycast3D& ray : _nodeRays) {
         ray.Cast();
@@ -75,7 +87,10 @@ Node* NodeLink::GetNode() const {
     return node;
 }
 
-void NodeLink::Destroyed() { RemoveRayHits(); }
+void NodeLink::Destroyed() {
+    StepGraph::Invalidate();
+    RemoveRayHits();
+}
 
 void NodeLink::OnRayHit(CustomPhysicsRaycast3D& ray, CustomPhysicsRaycast3DArgs& args) {
     (void)ray;
@@ -98,6 +113,7 @@ void NodeLink::OnRayHit(CustomPhysicsRaycast3D& ray, CustomPhysicsRaycast3DArgs&
             NodeContainer container;
             container.NodeLink = candidate;
             _linkedNodes.push_back(std::move(container));
+            StepGraph::Invalidate();
         }
     }
 }

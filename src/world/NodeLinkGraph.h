@@ -11,7 +11,7 @@ namespace tako {
 class NodeLink;
 
 // The path of a search: the start on top, then each next node, the destination at the bottom. Empty: no path.
-using NodePathStack = std::stack<Ref<SceneObject>>;
+using NodePathStack = std::stack<Ref<SceneObject>, std::vector<Ref<SceneObject>>>;
 
 // Reachable sets and paths over the node links, with the step tests that decide at the moment of asking
 // whether a step is allowed (surfaces, the shown side of the view, obstacles, the seam between the views).

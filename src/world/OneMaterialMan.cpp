@@ -53,8 +53,15 @@ void OneMaterialMan::UpdatePropertyBlock(int i) {
         static_cast<std::size_t>(i) >= colors.size()) {
         return;
     }
-    renderer->GetPropertyBlock(_propBlock, i);
-    _propBlock.Clear();
+    // The block keeps its names from one call to the next, so that setting them again finds them and nothing is
+    // allocated; it starts afresh only when a texture comes or goes (the set of names changes).
+    const bool hasLut = static_cast<bool>(LUT);
+    const bool hasMainTex = static_cast<bool>(MainTex);
+    if (hasLut != _blockHasLut || hasMainTex != _blockHasMainTex) {
+        _propBlock.Clear();
+        _blockHasLut = hasLut;
+        _blockHasMainTex = hasMainTex;
+    }
     _propBlock.SetColor("_Color", colors[static_cast<std::size_t>(i)]);
     if (LUT) {
         _propBlock.SetTexture("_Ramp", LUT.Get());

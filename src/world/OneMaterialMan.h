@@ -62,6 +62,8 @@ private:
 
     Ref<Renderer> _renderer;
     MaterialPropertyBlock _propBlock;
+    bool _blockHasLut = false;
+    bool _blockHasMainTex = false;
 };
 
 }  // namespace tako

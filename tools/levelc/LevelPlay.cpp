@@ -18,6 +18,7 @@
 #include "level/GameLevelManager.h"
 #include "platform/content/SceneLoader.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Ref.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Scenes.h"
 #include "platform/input/InputInjector.h"
@@ -71,13 +72,24 @@ std::string PathOf(const SceneObject& object) {
     return path;
 }
 
+// The level's one object of that name (a manager), as SceneObject::Find finds it. A find by name walks every
+// object of the level, half a million in a large one, and the rest test asks for several managers every frame:
+// the object found is kept while it lives, stays active and keeps its name. Handles never alias a later object.
+SceneObject* FindManager(const std::string& name) {
+    static std::map<std::string, Ref<SceneObject>, std::less<>> kept;
+    Ref<SceneObject>& entry = kept[name];
+    const SceneObject* known = entry.Get();
+    if (known == nullptr || !known->ActiveInHierarchy() || known->Name() != name) entry = SceneObject::Find(name);
+    return entry.Get();
+}
+
 MechanicManager* Mechanic() {
-    SceneObject* o = SceneObject::Find("MechanicManager");
+    SceneObject* o = FindManager("MechanicManager");
     return o != nullptr ? o->GetComponent<MechanicManager>() : nullptr;
 }
 
 GameLevelManager* LevelManager() {
-    SceneObject* o = SceneObject::Find("GameLevelManager");
+    SceneObject* o = FindManager("GameLevelManager");
     return o != nullptr ? o->GetComponent<GameLevelManager>() : nullptr;
 }
 
@@ -243,7 +255,7 @@ std::string LevelPlay::Unrest() const {
         Angle(slider->GetTransform().LocalRotation(), slider->TargetRotation()) > 0.01f) {
         return "the view still turns";
     }
-    SceneObject* queueObject = SceneObject::Find("ActionSequencer");
+    SceneObject* queueObject = FindManager("ActionSequencer");
     ActionSequencer* queue = queueObject != nullptr ? queueObject->GetComponent<ActionSequencer>() : nullptr;
     if (queue != nullptr && (!queue->SequenceQueue().empty() || queue->Lock())) return "the action queue runs";
     return {};

@@ -1,6 +1,7 @@
 #include "platform/core/LayerMask.h"
 
 #include <array>
+#include <cstdint>
 
 #include "platform/io/Log.h"
 
@@ -22,6 +23,8 @@ std::array<std::string, LayerMask::LayerCount> DefaultTable() {
     }
     return t;
 }
+
+std::uint64_t gTableVersion = 1;
 
 std::array<std::string, LayerMask::LayerCount>& Table() {
     static std::array<std::string, LayerMask::LayerCount> table = DefaultTable();
@@ -77,6 +80,7 @@ void LayerMask::SetLayerNames(std::vector<std::string> names) {
         names.resize(LayerCount);
     }
     auto& t = Table();
+    ++gTableVersion;
     t = {};
     for (std::size_t i = 0; i < names.size(); ++i) {
         t[i] = std::move(names[i]);
@@ -89,8 +93,14 @@ void LayerMask::SetLayerName(int layer, std::string name) {
         return;
     }
     Table()[static_cast<std::size_t>(layer)] = std::move(name);
+    ++gTableVersion;
 }
 
-void LayerMask::ResetToDefaults() { Table() = DefaultTable(); }
+void LayerMask::ResetToDefaults() {
+    Table() = DefaultTable();
+    ++gTableVersion;
+}
+
+std::uint64_t LayerMask::TableVersion() { return gTableVersion; }
 
 }  // namespace tako

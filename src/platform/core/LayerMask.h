@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -30,6 +31,8 @@ public:
     // The built-in table: "Default" 0, "TransparentFX" 1, "Ignore Raycast" 2, "Water" 4, "UI" 5, then the game's
     // layers from 8.
     static void ResetToDefaults();
+    // Changes with every change of the table: masks looked up by name stay right while it is unchanged.
+    static std::uint64_t TableVersion();
 };
 
 }  // namespace tako

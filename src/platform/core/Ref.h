@@ -49,6 +49,12 @@ public:
     explicit operator bool() const { return Get() != nullptr; }
     void Reset() { *this = Ref(); }
 
+    // The engine object slot the handle names (see EngineObject::HandleSlot); meaningful while Get() is not null.
+    std::uint32_t HandleSlot() const { return _slot; }
+    // The same handle (target and generation), without asking whether it is alive.
+    bool SameHandle(const Ref& other) const {
+        return _ptr == other._ptr && _slot == other._slot && _generation == other._generation;
+    }
     friend bool operator==(const Ref& a, std::nullptr_t) { return a.Get() == nullptr; }
     friend bool operator==(const Ref& a, const Ref& b) { return a.Get() == b.Get(); }
     friend bool operator==(const Ref& a, const T* b) { return a.Get() == b; }

@@ -1,5 +1,7 @@
 #include "platform/core/SceneObject.h"
 
+#include <algorithm>
+
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
 #include "platform/io/Log.h"
@@ -93,7 +95,10 @@ void SceneObject::SetLayer(int layer) {
         Log::PlatformWarning("Layer " + std::to_string(layer) + " is out of range 0..31 (object \"" + _name + "\")");
         return;
     }
-    _layer = layer;
+    if (_layer != layer) {
+        _layer = layer;
+        ++_layerChanges;
+    }
 }
 
 void SceneObject::SetActive(bool active) { W().SetActive(*this, active); }
@@ -179,6 +184,58 @@ void SceneObject::VisitAll(bool includeInactive, const std::function<bool(SceneO
         }
     }
     walk(w.Survivors());
+}
+
+namespace {
+
+// Where VisitAll finds an object: its scene's place (loaded scenes, then the survivors), then the sibling index
+// of each object from the root down. Written leaf first into `out`.
+void VisitPath(const SceneObject& object, World& w, std::vector<int>& out, const SceneData* scene) {
+    out.clear();
+    const SceneObject* o = &object;
+    for (; o->Parent() != nullptr; o = o->Parent()) {
+        out.push_back(o->GetTransform().GetSiblingIndex());
+    }
+    out.push_back(o->GetTransform().GetSiblingIndex());
+    int sceneIndex = static_cast<int>(w.Loaded().size()) + 1;  // no scene: last
+    for (std::size_t i = 0; i < w.Loaded().size(); ++i) {
+        if (w.Loaded()[i].get() == scene) {
+            sceneIndex = static_cast<int>(i);
+        }
+    }
+    if (scene != nullptr && scene == &w.Survivors()) {
+        sceneIndex = static_cast<int>(w.Loaded().size());
+    }
+    out.push_back(sceneIndex);
+}
+
+}  // namespace
+
+bool SceneObject::IsInScene() const {
+    const SceneObject* root = this;
+    while (root->_parent != nullptr) {
+        root = root->_parent;
+    }
+    return root->_scene != nullptr;
+}
+
+bool SceneObject::VisitedBefore(const SceneObject& a, const SceneObject& b) {
+    World& w = W();
+    // Reused: callers sort a handful of objects every frame.
+    static std::vector<int> pa;
+    static std::vector<int> pb;
+    const SceneObject* ra = &a;
+    while (ra->_parent != nullptr) {
+        ra = ra->_parent;
+    }
+    const SceneObject* rb = &b;
+    while (rb->_parent != nullptr) {
+        rb = rb->_parent;
+    }
+    VisitPath(a, w, pa, ra->_scene);
+    VisitPath(b, w, pb, rb->_scene);
+    // Root first: an ancestor is a prefix of its descendants' paths and comes first (pre-order).
+    return std::lexicographical_compare(pa.rbegin(), pa.rend(), pb.rbegin(), pb.rend());
 }
 
 void Destroy(SceneObject& object) { W().DestroyObjects({&object}); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -45,11 +46,20 @@ public:
     const std::string& Name() const { return _name; }
     void SetName(std::string name) { _name = std::move(name); }
     const std::string& Tag() const { return _tag; }
-    void SetTag(std::string tag) { _tag = std::move(tag); }
+    void SetTag(std::string tag) {
+        if (tag != _tag) {
+            _tag = std::move(tag);
+            ++_tagChanges;
+        }
+    }
+    // Counts the tag changes of all objects: unchanged means every object has the tag it had.
+    static std::uint64_t TagChanges() { return _tagChanges; }
     bool CompareTag(std::string_view tag) const { return _tag == tag; }
     int Layer() const { return _layer; }
     // 0..31; other values are refused with a platform warning.
     void SetLayer(int layer);
+    // Counts the layer changes of all objects: unchanged means every object is on the layer it was on.
+    static std::uint64_t LayerChanges() { return _layerChanges; }
 
     bool ActiveSelf() const { return _activeSelf; }
     bool ActiveInHierarchy() const { return _activeInHierarchy; }
@@ -152,6 +162,10 @@ public:
     bool VisitSubtree(bool includeInactive, const std::function<bool(const SceneObject&)>& visit) const;
     // Every live object of the loaded scenes, then of the survivors, in hierarchy order.
     static void VisitAll(bool includeInactive, const std::function<bool(SceneObject&)>& visit);
+    // In a loaded scene or among the survivors (not a template): VisitAll can come to it.
+    bool IsInScene() const;
+    // True when VisitAll comes to a before b. Objects outside every scene (templates) come after all others.
+    static bool VisitedBefore(const SceneObject& a, const SceneObject& b);
 
 private:
     friend class Transform;
@@ -165,6 +179,8 @@ private:
     std::string _name;
     std::string _tag = "Untagged";
     int _layer = 0;
+    static inline std::uint64_t _layerChanges = 0;
+    static inline std::uint64_t _tagChanges = 0;
     bool _activeSelf = true;
     bool _activeInHierarchy = false;
     bool _destroying = false;

@@ -73,22 +73,43 @@ void Transform::UpdateWorld() const {
     _worldDirty = false;
 }
 
+namespace {
+
+// Setting the value a transform already has changes nothing: no version moves, so nothing that watches the pose
+// (physics, cached step answers) works again.
+bool Same(Vec3 a, Vec3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+bool Same(Quat a, Quat b) { return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w; }
+
+}  // namespace
+
 void Transform::SetLocalPosition(Vec3 position) {
+    if (Same(_localPosition, position)) {
+        return;
+    }
     _localPosition = position;
     LocalChanged();
 }
 
 void Transform::SetLocalRotation(Quat rotation) {
+    if (Same(_localRotation, rotation)) {
+        return;
+    }
     _localRotation = rotation;
     LocalChanged();
 }
 
 void Transform::SetLocalScale(Vec3 scale) {
+    if (Same(_localScale, scale)) {
+        return;
+    }
     _localScale = scale;
     LocalChanged();
 }
 
 void Transform::SetLocalPositionAndRotation(Vec3 position, Quat rotation) {
+    if (Same(_localPosition, position) && Same(_localRotation, rotation)) {
+        return;
+    }
     _localPosition = position;
     _localRotation = rotation;
     LocalChanged();

@@ -73,4 +73,48 @@ struct Aabb {
     }
 };
 
+// SegmentEntry of one segment against many boxes grown by a margin, with the per-axis work done once: the same
+// answers as box.Expanded(margin).SegmentEntry(origin, dir, maxDist, entry).
+class SegmentProbe {
+public:
+    SegmentProbe(Vec3 origin, Vec3 dir, float margin) : _o{origin.x, origin.y, origin.z}, _margin(margin) {
+        const float d[3] = {dir.x, dir.y, dir.z};
+        for (int i = 0; i < 3; ++i) {
+            _parallel[i] = d[i] > -1e-12f && d[i] < 1e-12f;
+            _inv[i] = _parallel[i] ? 0.0f : 1.0f / d[i];
+        }
+    }
+
+    bool Entry(const Aabb& box, float maxDist, float& entry) const {
+        float t0 = 0.0f;
+        float t1 = maxDist;
+        const float lo[3] = {box.min.x - _margin, box.min.y - _margin, box.min.z - _margin};
+        const float hi[3] = {box.max.x + _margin, box.max.y + _margin, box.max.z + _margin};
+        bool outside = false;
+        for (int i = 0; i < 3; ++i) {
+            if (_parallel[i]) {
+                outside = outside || _o[i] < lo[i] || _o[i] > hi[i];
+                continue;
+            }
+            const float a = (lo[i] - _o[i]) * _inv[i];
+            const float b = (hi[i] - _o[i]) * _inv[i];
+            t0 = std::max(t0, std::min(a, b));
+            t1 = std::min(t1, std::max(a, b));
+        }
+        // One test at the end answers as one after every axis would: t0 only grows, t1 only shrinks, and the
+        // slack grows with t1.
+        if (outside || !(t0 <= t1 + 1e-6f * (std::fabs(t1) + 1.0f))) {
+            return false;
+        }
+        entry = t0;
+        return true;
+    }
+
+private:
+    float _o[3];
+    float _inv[3];
+    bool _parallel[3];
+    float _margin;
+};
+
 }  // namespace tako

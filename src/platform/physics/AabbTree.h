@@ -119,7 +119,8 @@ void AabbTree::Query(const Aabb& box, Visit&& visit) const {
 template <class Visit>
 void AabbTree::QuerySegment(Vec3 origin, Vec3 dir, float maxDist, float margin, Visit&& visit) const {
     float entry = 0.0f;
-    if (_root == kNull || !_nodes[_root].box.Expanded(margin).SegmentEntry(origin, dir, maxDist, entry)) {
+    const SegmentProbe probe(origin, dir, margin);
+    if (_root == kNull || !probe.Entry(_nodes[_root].box, maxDist, entry)) {
         return;
     }
     // Nearer child first, so that a nearest-hit search shrinks maxDist early; a node popped after maxDist has
@@ -142,8 +143,8 @@ void AabbTree::QuerySegment(Vec3 origin, Vec3 dir, float maxDist, float margin, 
         }
         Pending a{node.child1, 0.0f};
         Pending b{node.child2, 0.0f};
-        const bool hitA = _nodes[a.node].box.Expanded(margin).SegmentEntry(origin, dir, maxDist, a.entry);
-        const bool hitB = _nodes[b.node].box.Expanded(margin).SegmentEntry(origin, dir, maxDist, b.entry);
+        const bool hitA = probe.Entry(_nodes[a.node].box, maxDist, a.entry);
+        const bool hitB = probe.Entry(_nodes[b.node].box, maxDist, b.entry);
         if (hitA && hitB) {
             if (a.entry > b.entry) {
                 std::swap(a, b);

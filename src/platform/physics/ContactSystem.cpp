@@ -54,6 +54,59 @@ bool OneBody(const Collider& a, const Collider& b) {
 }
 }  // namespace
 
+void ContactSystem::Insert(const Key& key, const Pair& pair) {
+    _pairs.emplace(key, pair);
+    for (const int slot : {pair.first.slot, pair.second.slot}) {
+        if (_pairsOfSlot.size() <= static_cast<std::size_t>(slot)) {
+            _pairsOfSlot.resize(static_cast<std::size_t>(slot) + 1);
+        }
+        _pairsOfSlot[static_cast<std::size_t>(slot)].push_back(key);
+    }
+    if (pair.trigger) {
+        _triggersAdded.push_back(pair);
+    }
+}
+
+void ContactSystem::Erase(const Key& key) {
+    const auto it = _pairs.find(key);
+    if (it == _pairs.end()) {
+        return;
+    }
+    for (const int slot : {it->second.first.slot, it->second.second.slot}) {
+        std::vector<Key>& keys = _pairsOfSlot[static_cast<std::size_t>(slot)];
+        const auto at = std::find(keys.begin(), keys.end(), key);
+        if (at != keys.end()) {
+            *at = keys.back();
+            keys.pop_back();
+        }
+    }
+    if (it->second.trigger) {
+        _triggersRemoved.push_back({it->second.lowId, it->second.highId});
+    }
+    _pairs.erase(it);
+}
+
+void ContactSystem::UpdateTriggerPairs() {
+    const auto byIds = [](const Pair& x, const Pair& y) {
+        return x.lowId < y.lowId || (x.lowId == y.lowId && x.highId < y.highId);
+    };
+    if (!_triggersRemoved.empty()) {
+        std::sort(_triggersRemoved.begin(), _triggersRemoved.end());
+        std::erase_if(_triggerPairs, [this](const Pair& p) {
+            return std::binary_search(_triggersRemoved.begin(), _triggersRemoved.end(),
+                                      std::pair<int, int>{p.lowId, p.highId});
+        });
+        _triggersRemoved.clear();
+    }
+    if (!_triggersAdded.empty()) {
+        std::sort(_triggersAdded.begin(), _triggersAdded.end(), byIds);
+        const auto middle = static_cast<std::ptrdiff_t>(_triggerPairs.size());
+        _triggerPairs.insert(_triggerPairs.end(), _triggersAdded.begin(), _triggersAdded.end());
+        std::inplace_merge(_triggerPairs.begin(), _triggerPairs.begin() + middle, _triggerPairs.end(), byIds);
+        _triggersAdded.clear();
+    }
+}
+
 void ContactSystem::Step() {
     PhysicsWorld& world = PhysicsWorld::Instance();
     world.Refresh();
@@ -62,32 +115,53 @@ void ContactSystem::Step() {
     _stays.clear();
     _renewed.clear();
 
-    // Known pairs: forget those whose collider left, test again those with a moved collider.
-    for (auto it = _pairs.begin(); it != _pairs.end();) {
-        const Pair& p = it->second;
+    // Known pairs: forget those whose collider left, test again those with a moved collider. Only the pairs of
+    // the colliders that left or moved are visited.
+    _visit.clear();
+    world.ForEachLeft([&](const Handle& left) {
+        if (static_cast<std::size_t>(left.slot) < _pairsOfSlot.size()) {
+            for (const Key& key : _pairsOfSlot[static_cast<std::size_t>(left.slot)]) {
+                if (key.low == left.serial || key.high == left.serial) {
+                    _visit.push_back(key);
+                }
+            }
+        }
+    });
+    for (const Key& key : _visit) {
+        Erase(key);
+    }
+    _visit.clear();
+    world.ForEachMoved([&](const Handle& moved) {
+        if (static_cast<std::size_t>(moved.slot) < _pairsOfSlot.size()) {
+            const std::vector<Key>& keys = _pairsOfSlot[static_cast<std::size_t>(moved.slot)];
+            _visit.insert(_visit.end(), keys.begin(), keys.end());
+        }
+    });
+    for (const Key& key : _visit) {
+        const auto it = _pairs.find(key);
+        if (it == _pairs.end()) {
+            continue;  // a pair of two moved colliders, handled from the other one
+        }
+        const Pair p = it->second;
         const Collider* a = world.Resolve(p.first);
         const Collider* b = world.Resolve(p.second);
         if (a == nullptr || b == nullptr) {
-            it = _pairs.erase(it);
+            Erase(key);
             continue;
         }
-        if (world.Moved(p.first) || world.Moved(p.second)) {
-            const bool overlapping = world.Overlaps(p.first, p.second);
-            const bool trigger = a->IsTrigger() || b->IsTrigger();
-            if (!overlapping || trigger != p.trigger) {
-                _exits.push_back({p.trigger ? EventKind::TriggerExit : EventKind::CollisionExit, p});
-                if (overlapping) {
-                    // The kind changed: the old contact ends and a new one begins.
-                    _renewed.push_back(MakePair(p.first, p.second, *a, *b));
-                }
-                it = _pairs.erase(it);
-                continue;
+        const bool overlapping = world.Overlaps(p.first, p.second);
+        const bool trigger = a->IsTrigger() || b->IsTrigger();
+        if (!overlapping || trigger != p.trigger) {
+            _exits.push_back({p.trigger ? EventKind::TriggerExit : EventKind::CollisionExit, p});
+            if (overlapping) {
+                // The kind changed: the old contact ends and a new one begins.
+                _renewed.push_back(MakePair(p.first, p.second, *a, *b));
             }
+            Erase(key);
         }
-        ++it;
     }
     for (const Pair& p : _renewed) {
-        _pairs.emplace(KeyOf(p.first, p.second), p);
+        Insert(KeyOf(p.first, p.second), p);
         _enters.push_back({p.trigger ? EventKind::TriggerEnter : EventKind::CollisionEnter, p});
     }
 
@@ -107,16 +181,17 @@ void ContactSystem::Step() {
                 return;
             }
             const Pair p = MakePair(moved, near, *a, *b);
-            _pairs.emplace(key, p);
+            Insert(key, p);
             _enters.push_back({p.trigger ? EventKind::TriggerEnter : EventKind::CollisionEnter, p});
         });
     });
     world.ClearMoved();
 
-    for (const auto& entry : _pairs) {
-        if (entry.second.trigger) {
-            _stays.push_back({EventKind::TriggerStay, entry.second});
-        }
+    // Stays: every trigger pair, kept in delivery order. A step erases all the pairs it ends before it inserts
+    // any, so this step's removals name pairs of the list as it stands and its insertions come after them.
+    UpdateTriggerPairs();
+    for (const Pair& p : _triggerPairs) {
+        _stays.push_back({EventKind::TriggerStay, p});
     }
 
     const auto byIds = [](const Event& x, const Event& y) {
@@ -124,7 +199,6 @@ void ContactSystem::Step() {
     };
     std::sort(_exits.begin(), _exits.end(), byIds);
     std::sort(_enters.begin(), _enters.end(), byIds);
-    std::sort(_stays.begin(), _stays.end(), byIds);
     // Hooks may change the world but cannot start another step, so the lists stay put while delivering.
     for (const Event& e : _exits) {
         Deliver(e);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/core/EngineSystem.h"
@@ -59,10 +60,18 @@ private:
     ContactSystem() = default;
     static Key KeyOf(const Handle& a, const Handle& b);
     static Pair MakePair(const Handle& a, const Handle& b, const Collider& ca, const Collider& cb);
+    void Insert(const Key& key, const Pair& pair);
+    void Erase(const Key& key);
+    void UpdateTriggerPairs();
     void Deliver(const Event& event);
     bool DeliverTo(const Event& event, const Handle& self, const Handle& other);
 
     std::unordered_map<Key, Pair, KeyHash> _pairs;
+    std::vector<std::vector<Key>> _pairsOfSlot;  // by world slot: the pairs its registration takes part in
+    std::vector<Pair> _triggerPairs;             // the trigger pairs by ids
+    std::vector<Pair> _triggersAdded;            // this step's changes to _triggerPairs, applied before its stays
+    std::vector<std::pair<int, int>> _triggersRemoved;  // by ids
+    std::vector<Key> _visit;
     std::vector<Event> _exits;
     std::vector<Event> _enters;
     std::vector<Event> _stays;

@@ -1,6 +1,7 @@
 #include "platform/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "platform/core/SceneObject.h"
@@ -71,12 +72,30 @@ void PhysicsWorld::Add(Collider& collider) {
     Recompute(index);
 }
 
+void PhysicsWorld::Touch(const Collider& collider) {
+    const int layer = collider.Owner().Layer();
+    if (layer >= 0 && layer < 32) {
+        ++_layerVersions[layer];
+    }
+}
+
+std::uint64_t PhysicsWorld::LayersVersion(int layerMask) {
+    Refresh();
+    std::uint64_t version = SceneObject::LayerChanges() + _removals;
+    for (unsigned bits = static_cast<unsigned>(layerMask); bits != 0; bits &= bits - 1) {
+        version += _layerVersions[std::countr_zero(bits)];
+    }
+    return version;
+}
+
 void PhysicsWorld::Remove(Collider& collider) {
     const int index = collider._worldSlot;
     if (index < 0) {
         return;
     }
     Slot& s = _slots[static_cast<std::size_t>(index)];
+    _left.push_back({index, s.serial});
+    ++_removals;  // the owner may be half destroyed: counts for every layer
     if (s.proxy != AabbTree::kNull) {
         _tree.Remove(s.proxy);
     }
@@ -110,6 +129,7 @@ void PhysicsWorld::Recompute(int index) {
     s.shape = s.collider->ComputeShape(*w.transform);
     s.bounds = s.shape.Bounds();
     s.shapeChanged = false;
+    Touch(*s.collider);
     if (!s.moved) {
         s.moved = true;
         _moved.push_back(index);
@@ -258,6 +278,7 @@ void PhysicsWorld::ClearMoved() {
         _slots[static_cast<std::size_t>(index)].moved = false;
     }
     _moved.clear();
+    _left.clear();
 }
 
 bool PhysicsWorld::Overlaps(const Handle& a, const Handle& b) const {

@@ -34,6 +34,12 @@ public:
     // Registered colliders (enabled, on active objects); for tests and benchmarks.
     int ColliderCount() const { return _count; }
 
+    // Changes whenever a collider on one of the mask's layers moves, changes shape, joins or leaves (after
+    // bringing the cached shapes up to date), or when any object changes layer. Unchanged: every query against
+    // those layers answers as before. Lets callers keep results of queries until the world they asked about
+    // changes.
+    std::uint64_t LayersVersion(int layerMask);
+
     // A hit before conversion, with the collider id for ordering.
     struct RawHit {
         float distance;
@@ -58,6 +64,13 @@ public:
     template <class Visit>
     void ForEachMoved(Visit&& visit) const;
     bool Moved(const Handle& handle) const { return _slots[static_cast<std::size_t>(handle.slot)].moved; }
+    // visit(handle) for every registration that left the world since the last ClearMoved().
+    template <class Visit>
+    void ForEachLeft(Visit&& visit) const {
+        for (const Handle& h : _left) {
+            visit(h);
+        }
+    }
     void ClearMoved();
     // visit(handle) for every registration whose bounds overlap those of `handle`.
     template <class Visit>
@@ -92,6 +105,7 @@ private:
     // Called by a collider whose authored shape (or trigger flag) changed.
     void ShapeChanged(const Collider& collider);
     void Recompute(int slot);
+    void Touch(const Collider& collider);
     bool Accepts(const Slot& slot, int layerMask) const;
 
     std::vector<Slot> _slots;
@@ -99,11 +113,14 @@ private:
     std::vector<Watch> _watch;
     std::vector<int> _changed;  // slots whose collider reported a shape change
     std::vector<int> _moved;    // slots with `moved` set
+    std::vector<Handle> _left;  // registrations removed since the last ClearMoved()
     AabbTree _tree;
     std::vector<RawHit> _scratch;  // reused by the multi-hit queries (they call no game code)
     std::uint64_t _nextSerial = 1;
     int _count = 0;
     std::uint64_t _scannedWorldVersion = 0;  // Transform::LatestWorldVersion() at the last full scan
+    std::uint64_t _layerVersions[32] = {};   // shape changes and joins, per layer
+    std::uint64_t _removals = 0;
 };
 
 template <class Visit>

@@ -1,5 +1,7 @@
 #include "platform/ui/Canvas.h"
 
+#include <algorithm>
+
 #include "platform/core/SceneObject.h"
 #include "platform/render/Screen.h"
 #include "platform/ui/CanvasScaler.h"
@@ -8,6 +10,18 @@
 namespace tako {
 
 void Canvas::Fields(FieldList<Canvas>& f) { f.Property("SortOrder", &Canvas::SortOrder, &Canvas::SetSortOrder); }
+
+void Canvas::Enabled() {
+    if (std::find(_enabled.begin(), _enabled.end(), this) == _enabled.end()) {
+        _enabled.push_back(this);
+    }
+}
+
+void Canvas::Disabled() { std::erase(_enabled, this); }
+
+void Canvas::Destroyed() { std::erase(_enabled, this); }
+
+Canvas::~Canvas() { std::erase(_enabled, this); }
 
 bool Canvas::IsRootCanvas() const {
     for (const SceneObject* o = Owner().Parent(); o != nullptr; o = o->Parent()) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "platform/core/Component.h"
 
 namespace tako {
@@ -22,8 +24,17 @@ public:
 
     static void Fields(FieldList<Canvas>& f);
 
+    // Every canvas that is enabled on an active object, in the order they became so.
+    static const std::vector<Canvas*>& EnabledCanvases() { return _enabled; }
+
+    ~Canvas() override;
+    void Enabled() override;
+    void Disabled() override;
+    void Destroyed() override;
+
 private:
     int _sortOrder = 0;
+    static inline std::vector<Canvas*> _enabled;
 };
 
 // Hit testing for the graphics of its canvas. Disabling it makes them ignore presses (a locked page).

@@ -28,19 +28,16 @@ namespace tako {
 
 namespace {
 
-// Root canvases that draw, by sort order; equal orders keep hierarchy order.
-std::vector<Canvas*> RootCanvases() {
-    std::vector<Canvas*> roots;
-    SceneObject::VisitAll(false, [&roots](SceneObject& o) {
-        Canvas* c = FirstOf<Canvas>(o);
-        if (c != nullptr && c->IsEnabled() && c->IsRootCanvas()) {
-            roots.push_back(c);
-        }
-        return true;
-    });
-    std::stable_sort(roots.begin(), roots.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->SortOrder() < b->SortOrder(); });
-    return roots;
+// Visits o and every active object below it, parents first (the order of VisitSubtree without inactive ones).
+template <class Fn>
+void VisitActive(SceneObject& o, Fn& visit) {
+    if (!o.IsAlive() || !o.ActiveInHierarchy()) {
+        return;
+    }
+    visit(o);
+    for (std::size_t i = 0; i < o.Children().size(); ++i) {
+        VisitActive(*o.Children()[i], visit);
+    }
 }
 
 template <class T>
@@ -149,10 +146,28 @@ void UiSystem::Reset() {
     _drawList.clear();
 }
 
+// Root canvases that draw, by sort order; equal orders keep hierarchy order.
+const std::vector<Canvas*>& UiSystem::RootCanvases() {
+    _roots.clear();
+    for (Canvas* c : Canvas::EnabledCanvases()) {
+        const SceneObject& o = c->Owner();
+        if (c->IsAlive() && c->IsEnabled() && o.IsAlive() && o.ActiveInHierarchy() && o.IsInScene() &&
+            FirstOf<Canvas>(o) == c && c->IsRootCanvas()) {
+            _roots.push_back(c);
+        }
+    }
+    std::sort(_roots.begin(), _roots.end(), [](const Canvas* a, const Canvas* b) {
+        if (a->SortOrder() != b->SortOrder()) {
+            return a->SortOrder() < b->SortOrder();
+        }
+        return SceneObject::VisitedBefore(a->Owner(), b->Owner());
+    });
+    return _roots;
+}
+
 void UiSystem::CollectVisible(std::vector<Visible>& out) {
     out.clear();
-    std::function<void(SceneObject&, WalkState, int, bool)> walk = [&](SceneObject& o, WalkState state, int order,
-                                                                       bool isRoot) {
+    const auto walk = [&](const auto& self, SceneObject& o, WalkState state, int order, bool isRoot) -> void {
         if (const Canvas* canvas = FirstOf<Canvas>(o)) {
             if (!isRoot && !canvas->IsEnabled()) {
                 return;
@@ -181,12 +196,12 @@ void UiSystem::CollectVisible(std::vector<Visible>& out) {
         }
         for (SceneObject* child : o.Children()) {
             if (child->ActiveInHierarchy() && !child->IsDestroyed()) {
-                walk(*child, state, order, false);
+                self(self, *child, state, order, false);
             }
         }
     };
     for (Canvas* canvas : RootCanvases()) {
-        walk(canvas->Owner(), WalkState{}, canvas->SortOrder(), true);
+        walk(walk, canvas->Owner(), WalkState{}, canvas->SortOrder(), true);
     }
 }
 
@@ -222,27 +237,30 @@ SceneObject* UiSystem::TargetFor(Graphic* hit) {
 }
 
 void UiSystem::UpdateLayout() {
-    std::vector<RectTransform*> rects;
-    std::vector<ContentSizeFitter*> fitters;
-    std::vector<VerticalLayoutGroup*> groups;
-    std::vector<ScrollRect*> scrolls;
-    for (Canvas* canvas : RootCanvases()) {
-        canvas->Owner().VisitSubtree(false, [&](const SceneObject& object) {
-            auto& o = const_cast<SceneObject&>(object);
-            if (RectTransform* rect = RectOf(o)) {
-                rects.push_back(rect);
-            }
-            ForEachOf<ContentSizeFitter>(o, [&](ContentSizeFitter& f) {
-                if (f.IsEnabled()) fitters.push_back(&f);
-            });
-            ForEachOf<VerticalLayoutGroup>(o, [&](VerticalLayoutGroup& g) {
-                if (g.IsEnabled()) groups.push_back(&g);
-            });
-            ForEachOf<ScrollRect>(o, [&](ScrollRect& sr) {
-                if (sr.IsEnabled()) scrolls.push_back(&sr);
-            });
-            return true;
+    std::vector<RectTransform*>& rects = _layout.rects;
+    std::vector<ContentSizeFitter*>& fitters = _layout.fitters;
+    std::vector<VerticalLayoutGroup*>& groups = _layout.groups;
+    std::vector<ScrollRect*>& scrolls = _layout.scrolls;
+    rects.clear();
+    fitters.clear();
+    groups.clear();
+    scrolls.clear();
+    auto collect = [&](SceneObject& o) {
+        if (RectTransform* rect = RectOf(o)) {
+            rects.push_back(rect);
+        }
+        ForEachOf<ContentSizeFitter>(o, [&](ContentSizeFitter& f) {
+            if (f.IsEnabled()) fitters.push_back(&f);
         });
+        ForEachOf<VerticalLayoutGroup>(o, [&](VerticalLayoutGroup& g) {
+            if (g.IsEnabled()) groups.push_back(&g);
+        });
+        ForEachOf<ScrollRect>(o, [&](ScrollRect& sr) {
+            if (sr.IsEnabled()) scrolls.push_back(&sr);
+        });
+    };
+    for (Canvas* canvas : RootCanvases()) {
+        VisitActive(canvas->Owner(), collect);
     }
     // Moves made through Transform first, so the layout below starts from them.
     for (RectTransform* rect : rects) {

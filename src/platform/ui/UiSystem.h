@@ -13,8 +13,13 @@
 
 namespace tako {
 
+class Canvas;
+class ContentSizeFitter;
 class Graphic;
+class RectTransform;
 class SceneObject;
+class ScrollRect;
+class VerticalLayoutGroup;
 
 // Drawing interface a render backend implements to show the UI (found with dynamic_cast on the backend).
 class IUiRenderBackend {
@@ -80,6 +85,7 @@ private:
     };
 
     void CollectVisible(std::vector<Visible>& out);
+    const std::vector<Canvas*>& RootCanvases();
     void HandlePress(const PointerEvent& press);
     void HandleDrags();
     void HandleRelease(const PointerEvent& release);
@@ -87,6 +93,14 @@ private:
     std::vector<Press> _presses;
     std::vector<Visible> _visible;
     std::vector<UiDrawItem> _drawList;
+    // Reused from frame to frame.
+    std::vector<Canvas*> _roots;
+    struct LayoutLists {
+        std::vector<RectTransform*> rects;
+        std::vector<ContentSizeFitter*> fitters;
+        std::vector<VerticalLayoutGroup*> groups;
+        std::vector<ScrollRect*> scrolls;
+    } _layout;
 };
 
 }  // namespace tako

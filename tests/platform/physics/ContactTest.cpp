@@ -231,6 +231,30 @@ TEST_F(Contacts, SwitchingIsTriggerEndsTheContactAndStartsTheOtherKind) {
     EXPECT_EQ(Step(), (Strings{"A CollisionExit B", "A TriggerEnter B", "A TriggerStay B"}));
 }
 
+// The kept list of trigger pairs follows every change: a pair that leaves and joins again in one step, one that
+// turns solid and back, one that ends, one that begins; each stays once, by ids, and the solid one not at all.
+TEST_F(Contacts, StaysFollowTheTriggerPairsThroughChanges) {
+    auto& hub = Sphere("H", {0, 0, 0}, 1);
+    auto& a = Sphere("A", {1, 0, 0}, 0.5f, true);
+    auto& b = Sphere("B", {0, 1, 0}, 0.5f, true);
+    auto& c = Sphere("C", {0, 0, 1}, 0.5f, true);
+    auto& d = Sphere("D", {40, 0, 0}, 0.5f, true);
+    Listen(hub, "H");
+    EXPECT_EQ(Step(), (Strings{"H TriggerEnter A", "H TriggerEnter B", "H TriggerEnter C", "H TriggerStay A",
+                               "H TriggerStay B", "H TriggerStay C"}));
+    a.SetEnabled(false);
+    a.SetEnabled(true);
+    b.SetIsTrigger(false);
+    c.GetTransform().SetPosition({0, 0, 30});
+    EXPECT_EQ(Step(), (Strings{"H TriggerExit B", "H TriggerExit C", "H TriggerEnter A", "H CollisionEnter B",
+                               "H TriggerStay A"}));
+    b.SetIsTrigger(true);
+    d.GetTransform().SetPosition({-1, 0, 0});
+    EXPECT_EQ(Step(), (Strings{"H CollisionExit B", "H TriggerEnter B", "H TriggerEnter D", "H TriggerStay A",
+                               "H TriggerStay B", "H TriggerStay D"}));
+    EXPECT_EQ(Step(), (Strings{"H TriggerStay A", "H TriggerStay B", "H TriggerStay D"}));
+}
+
 // Mover walks into a trigger in its FixedStep(); the contact follows in the same fixed step.
 class Mover : public Component {
     TAKO_COMPONENT(Mover, Component)
