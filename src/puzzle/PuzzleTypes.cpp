@@ -10,6 +10,9 @@
 #include "puzzle/DeathPlane.h"
 #include "puzzle/EndButton.h"
 #include "puzzle/Endpoint.h"
+#include "puzzle/Friend.h"
+#include "puzzle/FriendNode.h"
+#include "puzzle/Popup.h"
 #include "puzzle/StartPoint.h"
 
 namespace tako {
@@ -21,6 +24,9 @@ void RegisterPuzzleTypes() {
     TypeRegistry::Register<EndButton>();
     TypeRegistry::Register<Endpoint>();
     TypeRegistry::Register<DeathPlane>();
+    TypeRegistry::Register<Friend>();
+    TypeRegistry::Register<FriendNode>();
+    TypeRegistry::Register<Popup>();
     TypeRegistry::Register<SoundEvent>();
     TypeRegistry::Register<SoundEvent_PlaySound>();
     TypeRegistry::Register<SoundEvent_PlaySliderBGM>();
