@@ -28,6 +28,8 @@ void EventObjectSequencer::Fields(FieldList<EventObjectSequencer>& f) {
         .Add("_eventObjectSeqDetails", &EventObjectSequencer::_eventObjectSeqDetails);
 }
 
+GameLevelManager* EventObjectSequencer::LevelManager() const { return _levelManager.Get(); }
+
 void EventObjectSequencer::Start() {
     if (SceneObject* level = SceneObject::Find("GameLevelManager")) {
         _levelManager = level->GetComponent<GameLevelManager>();

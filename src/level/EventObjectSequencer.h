@@ -28,7 +28,7 @@ public:
     // detail is reported and skipped.
     void Execute(GameLevelManager* levelManager, SceneObject* source);
 
-    GameLevelManager* LevelManager() const { return _levelManager.Get(); }
+    GameLevelManager* LevelManager() const;
 
     static void Fields(FieldList<EventObjectSequencer>& f);
 

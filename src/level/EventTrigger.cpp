@@ -48,6 +48,10 @@ void EventTrigger::Fields(FieldList<EventTrigger>& f) {
         .Add("_onHitSliderPositionFrequency", &EventTrigger::_onHitSliderPositionFrequency);
 }
 
+GameLevelManager* EventTrigger::LevelManager() const { return _levelManager.Get(); }
+
+void EventTrigger::SetLevelManager(GameLevelManager* levelManager) { _levelManager = levelManager; }
+
 void EventTrigger::Created() {
     if (SceneObject* level = SceneObject::Find("GameLevelManager")) {
         _levelManager = level->GetComponent<GameLevelManager>();

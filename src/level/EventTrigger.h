@@ -4,12 +4,12 @@
 
 #include "platform/core/Asset.h"
 #include "platform/core/Component.h"
+#include "level/EventObjectSequencer.h"
 #include "platform/core/Ref.h"
 
 namespace tako {
 
 class Collider;
-class EventObjectSequencer;
 class GameLevelManager;
 class TriggerEvent;
 
@@ -82,8 +82,8 @@ public:
     void SetOnHitSliderPositionFrequency(int frequency) { _onHitSliderPositionFrequency = frequency; }
     bool SliderHit() const { return _sliderHit; }
 
-    GameLevelManager* LevelManager() const { return _levelManager.Get(); }
-    void SetLevelManager(GameLevelManager* levelManager) { _levelManager = levelManager; }
+    GameLevelManager* LevelManager() const;
+    void SetLevelManager(GameLevelManager* levelManager);
 
     static void Fields(FieldList<EventTrigger>& f);
 
