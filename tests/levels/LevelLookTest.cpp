@@ -30,15 +30,37 @@ const Json& Root(const Json& scene, const std::string& name) {
     throw std::runtime_error("no root " + name);
 }
 
-// The material a prefab instance gives the renderer at a path, or "" when it sets none.
-std::string MaterialAt(const Json& instance, const std::string& path) {
-    if (!instance.contains("overrides")) return "";
-    for (const Json& o : instance["overrides"]) {
-        if (o.value("path", "") == path && o.value("type", "") == "MeshRenderer") {
-            return o["fields"]["materials"][0]["asset"].get<std::string>();
+// The material a prefab instance gives the renderer at a path, or "" when it sets none; an instance of one of
+// the scene's own prefabs ("#Name") takes it from that prefab unless it sets its own.
+std::string MaterialAt(const Json& scene, const Json& instance, const std::string& path) {
+    if (instance.contains("overrides")) {
+        for (const Json& o : instance["overrides"]) {
+            if (o.value("path", "") == path && o.value("type", "") == "MeshRenderer") {
+                return o["fields"]["materials"][0]["asset"].get<std::string>();
+            }
         }
     }
+    const std::string prefab = instance.value("prefab", "");
+    if (prefab.starts_with('#')) return MaterialAt(scene, scene["prefabs"][prefab.substr(1)], path);
     return "";
+}
+
+// The children an object has in the scene: its own and, for an instance of a scene prefab, the prefab's.
+std::vector<const Json*> Pieces(const Json& scene, const Json& object) {
+    std::vector<const Json*> pieces;
+    const std::string prefab = object.value("prefab", "");
+    if (prefab.starts_with('#')) pieces = Pieces(scene, scene["prefabs"][prefab.substr(1)]);
+    if (object.contains("children")) {
+        for (const Json& c : object["children"]) pieces.push_back(&c);
+    }
+    return pieces;
+}
+
+// The name an object has in the scene (an instance of a scene prefab may leave it to the prefab).
+std::string NameOf(const Json& scene, const Json& object) {
+    if (object.contains("name")) return object["name"].get<std::string>();
+    const std::string prefab = object.value("prefab", "");
+    return prefab.starts_with('#') ? NameOf(scene, scene["prefabs"][prefab.substr(1)]) : "";
 }
 
 // The material file's float value of a property (0 when it has none).
@@ -70,13 +92,13 @@ TEST(LevelLook, EachWorldsPiecesCarryThatWorldsMaterials) {
                 const std::string name = part.value("name", "");
                 if (name.find("CubeManager") != std::string::npos) {
                     for (const Json& cube : part.value("children", Json::array())) {
-                        const std::string body = MaterialAt(cube, "Body");
+                        const std::string body = MaterialAt(level.scene, cube, "Body");
                         ASSERT_FALSE(body.empty()) << cube["name"];
                         EXPECT_EQ(MaterialFloat(body, "_World"), world) << cube["name"];
-                        for (const Json& piece : cube.value("children", Json::array())) {
-                            const bool node = piece.value("name", "").rfind("Node_", 0) == 0;
-                            const std::string m = MaterialAt(piece, node ? "Marker" : "P_Plane001");
-                            ASSERT_FALSE(m.empty()) << cube["name"] << "/" << piece["name"];
+                        for (const Json* piece : Pieces(level.scene, cube)) {
+                            const bool node = NameOf(level.scene, *piece).rfind("Node_", 0) == 0;
+                            const std::string m = MaterialAt(level.scene, *piece, node ? "Marker" : "P_Plane001");
+                            ASSERT_FALSE(m.empty()) << cube["name"] << "/" << NameOf(level.scene, *piece);
                             EXPECT_EQ(MaterialFloat(m, "_World"), world) << m;
                             if (node) {
                                 EXPECT_EQ(MaterialFloat(m, "_NormalDepth"), world == 2.0f ? 1.0f : 0.0f) << m;
@@ -84,7 +106,7 @@ TEST(LevelLook, EachWorldsPiecesCarryThatWorldsMaterials) {
                         }
                     }
                 } else if (name == "EndButton" || name == "StartPoint" || name.rfind("Exit_", 0) == 0) {
-                    const std::string m = MaterialAt(part, name == "EndButton" ? "Mesh" : "Hole");
+                    const std::string m = MaterialAt(level.scene, part, name == "EndButton" ? "Mesh" : "Hole");
                     ASSERT_FALSE(m.empty()) << name;
                     EXPECT_EQ(MaterialFloat(m, "_World"), world) << name;
                 }
@@ -93,7 +115,7 @@ TEST(LevelLook, EachWorldsPiecesCarryThatWorldsMaterials) {
         for (const auto& [name, world] : std::map<std::string, float>{{"OutsideTako", 1.0f}, {"InsideTako", 2.0f}}) {
             const Json* tako = FindChild(Root(level.scene, "MechanicManager"), name);
             ASSERT_NE(tako, nullptr);
-            const std::string m = MaterialAt(*tako, "Mesh/BodyPivot/Body");
+            const std::string m = MaterialAt(level.scene, *tako, "Mesh/BodyPivot/Body");
             EXPECT_EQ(MaterialFloat(m, "_World"), world) << name;
             EXPECT_EQ(MaterialFloat(m, "_NormalDepth"), world == 2.0f ? 1.0f : 0.0f) << name;
         }

@@ -62,6 +62,18 @@ Json& Root(Json& scene, const std::string& name) { return *FindObject(scene["obj
 
 Json& OutsideMap(Json& scene) { return *FindObject(Root(scene, "MapManager")["children"], "OutsideMap"); }
 
+Json& OutsideCube(Json& scene, const std::string& name) {
+    return *FindObject((*FindObject(OutsideMap(scene)["children"], "OutsideCubeManager"))["children"], name);
+}
+
+// The instance of the scene prefab `prefab` among the cube's children (nodes are written as those instances).
+Json& PieceOf(Json& cube, const std::string& prefab) {
+    for (Json& c : cube["children"]) {
+        if (c.value("prefab", "") == "#" + prefab) return c;
+    }
+    throw std::runtime_error("no instance of " + prefab);
+}
+
 TEST_F(LevelWorld, TheRulesNameWhatABrokenLevelLacks) {
     const Mutation mutations[] = {
         {"no step limit", [](Json& s) { s["objects"].erase(s["objects"].size() - 1); }, "needs the object \"StepLimit\""},
@@ -95,12 +107,7 @@ TEST_F(LevelWorld, TheRulesNameWhatABrokenLevelLacks) {
          },
          "tagged \"PlayerPivot\""},
         {"node on the wrong layer",
-         [](Json& s) {
-             Json& cube = *FindObject((*FindObject(OutsideMap(s)["children"], "OutsideCubeManager"))["children"], "Cube_0_1_0");
-             for (Json& c : cube["children"]) {
-                 if (c["name"] == "Node_top") c["layer"] = "Default";
-             }
-         },
+         [](Json& s) { PieceOf(OutsideCube(s, "Cube_0_1_0"), "OutsideNode_top")["layer"] = "Default"; },
          "must be on layer \"Node\""},
         {"no Empty effector",
          [](Json& s) {
@@ -112,30 +119,20 @@ TEST_F(LevelWorld, TheRulesNameWhatABrokenLevelLacks) {
          "no effector named \"Empty\""},
         {"node without effector",
          [](Json& s) {
-             Json& cube = *FindObject((*FindObject(OutsideMap(s)["children"], "OutsideCubeManager"))["children"], "Cube_0_1_0");
-             for (Json& c : cube["children"]) {
-                 if (c["name"] != "Node_top") continue;
-                 for (Json& comp : c["components"]) {
-                     if (comp["type"] == "Node") comp["fields"].erase("_effectorSO");
-                 }
+             for (Json& comp : s["prefabs"]["OutsideNode_top"]["components"]) {
+                 if (comp["type"] == "Node") comp["fields"].erase("_effectorSO");
              }
          },
          "has no effector"},
         {"marker without its parameters",
          [](Json& s) {
-             Json& cube = *FindObject((*FindObject(OutsideMap(s)["children"], "OutsideCubeManager"))["children"], "Cube_0_1_0");
-             for (Json& c : cube["children"]) {
-                 if (c["name"] == "Node_top") {
-                     c["overrides"] = Json::array({Json{{"path", "Marker"}, {"type", "Animator"},
-                                                        {"fields", Json{{"Controller", "anim/level/Hole"}}}}});
-                 }
-             }
+             PieceOf(OutsideCube(s, "Cube_0_1_0"), "OutsideNode_top")["overrides"].push_back(
+                 Json{{"path", "Marker"}, {"type", "Animator"}, {"fields", Json{{"Controller", "anim/level/Hole"}}}});
          },
          "has no parameter \"isNodeVisible\""},
         {"wall lists swapped",
          [](Json& s) {
-             Json& cube = *FindObject((*FindObject(OutsideMap(s)["children"], "OutsideCubeManager"))["children"], "Cube_0_1_0");
-             for (Json& comp : cube["components"]) {
+             for (Json& comp : s["prefabs"]["OutsideCubeB"]["components"]) {
                  if (comp["type"] == "Cube") std::swap(comp["fields"]["_walls"], comp["fields"]["_sideWalls"]);
              }
          },

@@ -157,6 +157,14 @@ private:
 
     void Frame() {
         if (_outside->nodes.empty()) Fail(_level.LineOf("outside"), "the outside world has no node");
+        _cameraRotation = Quat::Euler(35.264f, 45.0f, 0.0f);
+        if (!_level.fitView) {
+            // Larger than one screen: the start node, seen in the outside world's frame, is the view's centre.
+            const LevelNode& start = NodeAt(*_level.start, "start");
+            const Vec3 at = start.world == World::Outside ? start.position : start.position - ViewFrame::MapOffset();
+            _camera = at - ViewFrame::Forward() * CameraDepth;
+            return;
+        }
         Vec3 lo{1e9f, 1e9f, 1e9f};
         Vec3 hi{-1e9f, -1e9f, -1e9f};
         for (const LevelNode& n : _outside->nodes) {
@@ -164,7 +172,6 @@ private:
             hi = {std::max(hi.x, n.position.x), std::max(hi.y, n.position.y), std::max(hi.z, n.position.z)};
         }
         _camera = (lo + hi) * 0.5f - ViewFrame::Forward() * CameraDepth;
-        _cameraRotation = Quat::Euler(35.264f, 45.0f, 0.0f);
 
         // Across the view the camera is free: centre it on the screen box of both worlds' live nodes, so that
         // the whole playfield is framed. Sideways it moves only by whole seam periods (two cube lengths of
@@ -212,11 +219,19 @@ private:
             if (i != expect++) Fail(_level.LineOf("cells"), "movable indices must run 0, 1, 2, ... without gaps");
         }
 
+        // What the player sees at the start: the camera zooms to the start zoom at once, on the narrowest screen.
+        const float shown = std::min(_level.cameraSize, _level.zoomSize);
+        const auto onScreen = [&](const LevelNode& n) {
+            return std::fabs(ScreenX(n.position)) <= shown * Aspects[0] - 2.0f && std::fabs(ScreenY(n.position)) <= shown - 2.0f;
+        };
+        // A level larger than the view is held to the bands where it is shown at the start.
+        const auto checked = [&](const LevelNode& n) { return n.live && (_level.fitView || onScreen(n)); };
+
         // Depth bands; the playfield fits the widest view on the narrowest screen.
         for (const WorldGeometry* g : {_outside, _inside}) {
             const bool out = g->world == World::Outside;
             for (const LevelNode& n : g->nodes) {
-                if (!n.live) continue;
+                if (!checked(n)) continue;
                 const float d = Depth(n.position);
                 if (out ? (d < 265.0f || d > 495.0f) : (d < 611.0f || d > 851.0f)) {
                     Fail(_level.LineOf(WorldName(g->world)), "node " + NodeText(n) + " lies at depth " +
@@ -224,12 +239,10 @@ private:
                 }
             }
         }
-        // What the player sees at the start: the camera zooms to the start zoom at once, on the narrowest screen.
-        const float shown = std::min(_level.cameraSize, _level.zoomSize);
         for (const WorldGeometry* g : {_outside, _inside}) {
             for (const LevelNode& n : g->nodes) {
-                if (!n.live) continue;
-                if (std::fabs(ScreenX(n.position)) > shown * Aspects[0] - 2.0f || std::fabs(ScreenY(n.position)) > shown - 2.0f) {
+                if (!n.live || !_level.fitView) continue;
+                if (!onScreen(n)) {
                     Fail(_level.LineOf(WorldName(g->world)), "node " + NodeText(n) + " does not fit the view at the start zoom (size " +
                                                                  FormatSize(shown) + ")");
                 }
@@ -237,16 +250,18 @@ private:
         }
 
         // Switch-snap window on every screen point with live nodes of both worlds.
+        const ScreenBuckets insideAt(_inside->nodes);
         for (const LevelNode& o : _outside->nodes) {
             if (!o.live) continue;
-            for (const LevelNode& i : _inside->nodes) {
-                if (!i.live || !SameScreenPoint(o.position, i.position)) continue;
+            insideAt.Near(o.position, [&](std::size_t index) {
+                const LevelNode& i = _inside->nodes[index];
+                if (!i.live || !SameScreenPoint(o.position, i.position)) return;
                 const float gap = Depth(i.position) - Depth(o.position);
                 if (gap < 256.0f || gap > 454.0f) {
                     Fail(_level.LineOf("inside"), NodeText(o) + " and " + NodeText(i) +
                                                       " share a screen point but lie too far apart along the view for a world switch");
                 }
-            }
+            });
         }
 
         CheckScripts();
@@ -344,8 +359,11 @@ private:
         }
     }
 
-    Json NodeObject(const LevelNode& n, const LevelCube& cube, const std::string& cubePath) {
-        const std::string path = cubePath + "/" + n.Name();
+    // The scene prefab of a node of this world, face and corner: everything but the cube it belongs to.
+    std::string NodePrefab(const LevelNode& n, const LevelCube& cube) {
+        std::string name = (n.world == World::Outside ? "OutsideNode_" : "InsideNode_") + FaceName(n.face);
+        if (n.cornerType != "NONE") name += "_" + n.cornerType;
+        if (_prefabs.contains(name)) return name;
         Json o = Prefab("LevelNode", n.Name());
         o["layer"] = "Node";
         o["tag"] = "PlayerNode";
@@ -361,31 +379,39 @@ private:
             rays = {{"Ray_+X", {5, 0, 0}},  {"Ray_-X", {-5, 0, 0}},  {"Ray_+Z", {0, 0, 5}},
                     {"Ray_-Z", {0, 0, -5}}, {"Ray_+Y", {0, 10, 0}}, {"Ray_-Y", {0, -10, 0}}};
         }
+        for (const auto& [rayName, offset] : rays) AddChild(o, Ray(rayName, offset));
+        AddComponents(o, _filler.Components("node", {{"effector", AssetRef("effectors/Empty.effector")},
+                                                      {"cube", InstanceValue("cube")},
+                                                      {"surface", n.surface},
+                                                      {"corner", n.cornerType},
+                                                      {"position", n.world == World::Outside ? "TOP" : "BOTTOM"},
+                                                      {"marker", Ref("Marker")},
+                                                      {"nodeMask", LayerMask::GetMask({"Node"})}}));
+        Override(o, "Marker", _filler.Components("nodeMarker", {}));
+        Look(o, "Marker", Palette(n.world, "Marker"), OnSurface(n.surface, {}, 0.06f));
+        AddPrefab(name, std::move(o));
+        return name;
+    }
+
+    static Json Ray(const std::string& name, Vec3 offset) {
+        Json r = Object(name);
+        r["tag"] = "NodelinkRaycast";
+        Place(r, offset);
+        return r;
+    }
+
+    Json NodeObject(const LevelNode& n, const LevelCube& cube, const std::string& cubeId) {
+        Json o = Instance(NodePrefab(n, cube), {{"cube", Ref("#" + cubeId)}});
         int k = 0;
         for (const IllusionLink& link : _level.links) {
             for (int end = 0; end < 2; ++end) {
                 const NodeAddress& self = end == 0 ? link.from : link.to;
                 const NodeAddress& other = end == 0 ? link.to : link.from;
                 if (self.world == n.world && self.cell == n.cell && self.face == n.face) {
-                    rays.emplace_back("Ray_Link" + std::to_string(k++), NodeAt(other, "link").position - n.position);
+                    AddChild(o, Ray("Ray_Link" + std::to_string(k++), NodeAt(other, "link").position - n.position));
                 }
             }
         }
-        for (const auto& [name, offset] : rays) {
-            Json r = Object(name);
-            r["tag"] = "NodelinkRaycast";
-            Place(r, offset);
-            AddChild(o, std::move(r));
-        }
-        AddComponents(o, _filler.Components("node", {{"effector", AssetRef("effectors/Empty.effector")},
-                                                      {"cube", Ref(cubePath)},
-                                                      {"surface", n.surface},
-                                                      {"corner", n.cornerType},
-                                                      {"position", n.world == World::Outside ? "TOP" : "BOTTOM"},
-                                                      {"marker", Ref(path + "/Marker")},
-                                                      {"nodeMask", LayerMask::GetMask({"Node"})}}));
-        Override(o, "Marker", _filler.Components("nodeMarker", {}));
-        Look(o, "Marker", Palette(n.world, "Marker"), OnSurface(n.surface, {}, 0.06f));
         return o;
     }
 
@@ -394,51 +420,80 @@ private:
         return Palette(cube.world, parity == 0 ? "CubeA" : "CubeB");
     }
 
-    Json WallObject(const LevelWallPiece& w, const LevelCube& cube, const std::string& cubePath) {
-        const std::string path = cubePath + "/" + w.name;
+    // Ids name the cubes in references: "o1_0_2" outside, "i1_0_2" inside.
+    static std::string CubeId(const LevelCube& cube) {
+        std::string id(1, cube.world == World::Outside ? 'o' : 'i');
+        id.append(std::to_string(cube.cell.x)).append("_").append(std::to_string(cube.cell.y)).append("_");
+        return id.append(std::to_string(cube.cell.z));
+    }
+
+    // Paths in a wall's references start at the cube prefab's root.
+    Json WallObject(const LevelWallPiece& w, const LevelCube& cube) {
         Json o = Prefab(w.walkSide ? "LevelWallPiece" : "LevelWallBack", w.name);
         o["layer"] = "WallLink";
-        o["tag"] = w.touching ? "Untagged" : (w.walkSide ? "SideWall" : "Wall");
+        o["tag"] = w.walkSide ? "SideWall" : "Wall";
         o["transform"]["position"] = V3(w.position - cube.position);
         o["transform"]["rotation"] = QuatJson(LookRotation(Vec3::Up(), w.up));
-        AddComponents(o, _filler.Components("wallPiece", {{"plane", Ref(path + "/P_Plane001")},
-                                                           {"normalStart", Ref(path + "/NormalStart")},
-                                                           {"normalEnd", Ref(path + "/NormalEnd")},
+        AddComponents(o, _filler.Components("wallPiece", {{"plane", Ref(w.name + "/P_Plane001")},
+                                                           {"normalStart", Ref(w.name + "/NormalStart")},
+                                                           {"normalEnd", Ref(w.name + "/NormalEnd")},
                                                            {"wallLinkMask", LayerMask::GetMask({"WallLink"})}}));
         Look(o, "P_Plane001", CubeMaterial(cube));
         return o;
+    }
+
+    // The scene prefab of a cube of this world and colour with its four wall pieces: every wall is there on
+    // every cube (the instance only untags the ones another cube covers), the nodes come with the instance.
+    std::string CubePrefab(const LevelCube& cube) {
+        const std::string name = CubeMaterial(cube);
+        if (_prefabs.contains(name)) return name;
+        Json c = Prefab("LevelCube", "Cube");
+        c["tag"] = "Cube";
+        Look(c, "Body", CubeMaterial(cube));
+        Json walls = Json::array();
+        Json sideWalls = Json::array();
+        for (const LevelWallPiece& w : cube.walls) {
+            AddChild(c, WallObject(w, cube));
+            (w.walkSide ? sideWalls : walls).push_back(Ref(w.name));
+        }
+        AddComponents(c, _filler.Components("cube", {{"nodes", InstanceValue("nodes")}, {"walls", walls}, {"sideWalls", sideWalls},
+                                                      {"location", Location(cube.world)}}));
+        AddPrefab(name, std::move(c));
+        return name;
+    }
+
+    Json CubeObject(const LevelCube& cube, const WorldGeometry& g) {
+        const std::string id = CubeId(cube);
+        Json nodeRefs = Json::array();
+        Json nodes = Json::array();
+        for (int index : cube.nodes) {
+            const LevelNode& n = g.nodes[static_cast<std::size_t>(index)];
+            if (!n.live) continue;  // covered at start: the game would drop it for good
+            nodes.push_back(NodeObject(n, cube, id));
+            nodeRefs.push_back(Ref("#" + id + "/" + n.Name()));
+        }
+        Json c = Instance(CubePrefab(cube), {{"nodes", nodeRefs}});
+        c["name"] = cube.Name();
+        c["id"] = id;
+        Place(c, cube.position);
+        for (const LevelWallPiece& w : cube.walls) {
+            if (!w.touching) continue;
+            if (!c.contains("overrides")) c["overrides"] = Json::array();
+            c["overrides"].push_back(Json{{"path", w.name}, {"tag", "Untagged"}});
+        }
+        if (!nodes.empty()) c["children"] = std::move(nodes);
+        return c;
     }
 
     Json WorldObject(World world) {
         const WorldGeometry& g = Geo(world);
         Json map = Object(MapName(world));
         Json manager = Object(world == World::Outside ? "OutsideCubeManager" : "InsideCubeManager");
-        const std::string managerPath = CubeManagerPath(world);
         std::map<int, std::string> movable;
         for (const LevelCube& cube : g.cubes) {
-            const std::string cubePath = managerPath + "/" + cube.Name();
             const auto f = _level.flags.find({world, cube.cell});
-            if (f != _level.flags.end() && f->second.movable) movable[*f->second.movable] = cubePath;
-            Json c = Prefab("LevelCube", cube.Name());
-            c["tag"] = "Cube";
-            Place(c, cube.position);
-            Look(c, "Body", CubeMaterial(cube));
-            Json nodeRefs = Json::array();
-            Json walls = Json::array();
-            Json sideWalls = Json::array();
-            for (const LevelWallPiece& w : cube.walls) {
-                AddChild(c, WallObject(w, cube, cubePath));
-                (w.walkSide ? sideWalls : walls).push_back(Ref(cubePath + "/" + w.name));
-            }
-            for (int index : cube.nodes) {
-                const LevelNode& n = g.nodes[static_cast<std::size_t>(index)];
-                if (!n.live) continue;  // covered at start: the game would drop it for good
-                AddChild(c, NodeObject(n, cube, cubePath));
-                nodeRefs.push_back(Ref(cubePath + "/" + n.Name()));
-            }
-            AddComponents(c, _filler.Components("cube", {{"nodes", nodeRefs}, {"walls", walls}, {"sideWalls", sideWalls},
-                                                          {"location", Location(world)}}));
-            AddChild(manager, std::move(c));
+            if (f != _level.flags.end() && f->second.movable) movable[*f->second.movable] = std::string("#").append(CubeId(cube));
+            AddChild(manager, CubeObject(cube, g));
         }
         Json movableRefs = Json::array();
         for (const auto& [index, path] : movable) movableRefs.push_back(Ref(path));
@@ -702,12 +757,73 @@ private:
         roots.push_back(std::move(stepLimit));
 
         Json scene = Json::object();
+        if (!_prefabs.empty()) scene["prefabs"] = _prefabs;
         scene["objects"] = std::move(roots);
         return scene;
     }
 
+    // A field of a scene prefab's components that each instance sets: the prefab is filled with this marker for
+    // the variable, which AddPrefab then takes out again.
+    static Json InstanceValue(const std::string& var) { return "\x01" + var; }
+
+    struct InstanceField {
+        std::string path;  // the object below the prefab root ("" for the root)
+        std::string type;
+        int index = 0;  // among the components of that type on the object
+        std::string field;
+        std::string var;
+    };
+
+    void TakeInstanceFields(Json& object, const std::string& path, std::vector<InstanceField>& out) {
+        std::map<std::string, int> seen;
+        if (object.contains("components")) {
+            for (Json& component : object["components"]) {
+                const std::string type = component["type"].get<std::string>();
+                const int index = seen[type]++;
+                if (!component.contains("fields")) continue;
+                Json& fields = component["fields"];
+                for (auto it = fields.begin(); it != fields.end();) {
+                    if (it->is_string() && it->get_ref<const std::string&>().starts_with('\x01')) {
+                        out.push_back({path, type, index, it.key(), it->get<std::string>().substr(1)});
+                        it = fields.erase(it);
+                    } else {
+                        ++it;
+                    }
+                }
+            }
+        }
+        if (object.contains("children")) {
+            for (Json& child : object["children"]) {
+                TakeInstanceFields(child, (path.empty() ? "" : path + "/") + child["name"].get<std::string>(), out);
+            }
+        }
+    }
+
+    void AddPrefab(const std::string& name, Json prefab) {
+        TakeInstanceFields(prefab, "", _instanceFields[name]);
+        _prefabs[name] = std::move(prefab);
+    }
+
+    // An instance of a scene prefab with its per-instance fields set from `vars`.
+    Json Instance(const std::string& prefab, const std::map<std::string, Json>& vars) const {
+        Json o = Json::object();
+        o["prefab"] = "#" + prefab;
+        for (const InstanceField& f : _instanceFields.at(prefab)) {
+            Json ov = Json::object();
+            if (!f.path.empty()) ov["path"] = f.path;
+            ov["type"] = f.type;
+            if (f.index > 0) ov["index"] = f.index;
+            ov["fields"][f.field] = vars.at(f.var);
+            if (!o.contains("overrides")) o["overrides"] = Json::array();
+            o["overrides"].push_back(std::move(ov));
+        }
+        return o;
+    }
+
     const LevelDescription& _level;
     ComponentFiller _filler;
+    Json _prefabs = Json::object();
+    std::map<std::string, std::vector<InstanceField>> _instanceFields;
     const WorldGeometry* _outside = nullptr;
     const WorldGeometry* _inside = nullptr;
     Vec3 _camera;
@@ -734,6 +850,35 @@ CompiledLevel CompileLevelText(const std::string& text, const std::string& file,
     return CompileLevel(ReadLevelDescription(text, file), table, catalog);
 }
 
-std::string SceneText(const Json& scene) { return scene.dump(1) + "\n"; }
+namespace {
+
+// Indented one space per level, except that each instance of a scene prefab stays on one line.
+void WriteJson(const Json& value, int depth, std::string& out) {
+    const bool compact = value.is_object() && value.contains("prefab") && value["prefab"].is_string() &&
+                         value["prefab"].get_ref<const std::string&>().starts_with('#');
+    if (compact || (!value.is_object() && !value.is_array()) || value.empty()) {
+        out += value.dump();
+        return;
+    }
+    const std::string inner(static_cast<std::size_t>(depth + 1), ' ');
+    out += value.is_object() ? "{\n" : "[\n";
+    bool first = true;
+    for (auto it = value.begin(); it != value.end(); ++it) {
+        if (!first) out += ",\n";
+        first = false;
+        out += inner;
+        if (value.is_object()) out += Json(it.key()).dump() + ": ";
+        WriteJson(*it, depth + 1, out);
+    }
+    out += "\n" + std::string(static_cast<std::size_t>(depth), ' ') + (value.is_object() ? "}" : "]");
+}
+
+}  // namespace
+
+std::string SceneText(const Json& scene) {
+    std::string out;
+    WriteJson(scene, 0, out);
+    return out + "\n";
+}
 
 }  // namespace tako::levelc

@@ -514,7 +514,8 @@ LevelDescription ReadLevelDescription(const std::string& text, const std::string
     if (!inRange) Fail(file, d.LineOf("view"), "the start angle lies outside the view range " + d.range);
     if (const TextValue* camera = root.Find("camera")) {
         if (!camera->IsMap()) Fail(file, camera->line, "camera is written \"{size: 35, zoom: 30}\"");
-        OnlyKeys(*camera, {"size", "zoom"}, file, "camera");
+        OnlyKeys(*camera, {"size", "zoom", "fit"}, file, "camera");
+        if (const TextValue* f = camera->Find("fit")) d.fitView = ParseBool(*f, file, "fit");
         if (const TextValue* s = camera->Find("size")) d.cameraSize = ParseFloat(Scalar(*s, file, "size"), file, s->line, "size");
         if (const TextValue* z = camera->Find("zoom")) d.zoomSize = ParseFloat(Scalar(*z, file, "zoom"), file, z->line, "zoom");
         if (d.cameraSize < 12.5f || d.cameraSize > 35.0f) Fail(file, camera->line, "size must lie in 12.5..35");

@@ -111,6 +111,7 @@ struct LevelDescription {
     bool canSwipe = true;  // false: the view stays put (levels before the slider is taught)
     float cameraSize = 35.0f;
     float zoomSize = 30.0f;
+    bool fitView = true;  // false: the level is larger than the start view (only what it shows is checked)
     int musicInside = 0;
     int musicOutside = 1;
     std::map<World, std::vector<Cell>> cells;  // in grid order

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <tuple>
+#include <utility>
 
 namespace tako::levelc {
 
@@ -66,11 +69,29 @@ struct SideFace {
     float cx, cz;
 };
 
-// Whether a cell of the outside world stands between the point and the camera.
-bool Blocked(const std::set<Cell>& occupied, Vec3 point) {
+// Whether a cell of the outside world stands between the point and the camera. The march stops where it leaves
+// the box of the occupied cells (the way back along the view only lowers x and z and raises y).
+struct MarchEnd {
+    float x, y, z;
+    explicit MarchEnd(const std::set<Cell>& occupied) {
+        int minX = 0, maxY = 0, minZ = 0;
+        if (!occupied.empty()) minX = occupied.begin()->x, minZ = occupied.begin()->z;
+        for (const Cell& c : occupied) {
+            minX = std::min(minX, c.x);
+            maxY = std::max(maxY, c.y);
+            minZ = std::min(minZ, c.z);
+        }
+        x = 10.0f * static_cast<float>(minX) - 5.0f;
+        y = 10.0f * static_cast<float>(maxY) + 5.0f;
+        z = 10.0f * static_cast<float>(minZ) - 5.0f;
+    }
+};
+
+bool Blocked(const std::set<Cell>& occupied, const MarchEnd& end, Vec3 point) {
     const Vec3 back = ViewFrame::Forward() * -1.0f;
     for (float t = 0.5f; t < 700.0f; t += 0.5f) {
         const Vec3 p = point + back * t;
+        if (p.x < end.x || p.y > end.y || p.z < end.z) break;
         const int x = static_cast<int>(std::floor((p.x + 5.0f) / 10.0f));
         const int y = static_cast<int>(std::floor((p.y + 5.0f) / 10.0f));
         const int z = static_cast<int>(std::floor((p.z + 5.0f) / 10.0f));
@@ -81,6 +102,36 @@ bool Blocked(const std::set<Cell>& occupied, Vec3 point) {
     }
     return false;
 }
+
+// Side faces by layer and centre (in half units: every centre lies on the 5-unit grid).
+class SideFaceIndex {
+public:
+    explicit SideFaceIndex(const std::vector<SideFace>& faces) : _faces(faces) {
+        for (std::size_t i = 0; i < faces.size(); ++i) {
+            const SideFace& f = faces[i];
+            _at[Key(f.isX, f.cell.y, f.cx, f.cz)].push_back(i);
+            if (f.isX) _xFaceOf[f.cell] = i;
+        }
+    }
+    const SideFace* XFaceOf(const Cell& c) const {
+        const auto it = _xFaceOf.find(c);
+        return it == _xFaceOf.end() ? nullptr : &_faces[it->second];
+    }
+    const std::vector<std::size_t>& At(bool isX, int y, float cx, float cz) const {
+        static const std::vector<std::size_t> none;
+        const auto it = _at.find(Key(isX, y, cx, cz));
+        return it == _at.end() ? none : it->second;
+    }
+    const SideFace& Face(std::size_t i) const { return _faces[i]; }
+
+private:
+    using KeyType = std::tuple<bool, int, long, long>;
+    static KeyType Key(bool isX, int y, float cx, float cz) { return {isX, y, std::lround(cx * 2.0f), std::lround(cz * 2.0f)}; }
+    const std::vector<SideFace>& _faces;
+    std::map<KeyType, std::vector<std::size_t>> _at;
+    std::map<Cell, std::size_t> _xFaceOf;
+};
+
 
 }  // namespace
 
@@ -119,6 +170,7 @@ WorldGeometry BuildWorld(const LevelDescription& level, World world) {
         if (!Has(occ, c.x, c.y, c.z + sx)) faces.push_back({c, false, x, z + s});
     }
 
+    const SideFaceIndex index(faces);
     for (const Cell& c : cells) {
         LevelCube cube;
         cube.world = world;
@@ -150,24 +202,16 @@ WorldGeometry BuildWorld(const LevelDescription& level, World world) {
         if (!Has(occ, c.x, c.y, c.z + sx)) addNode(Face::WZ, {0, 0, s}, "WALLZ", "NONE");
 
         // A corner at an end of this cell's WALLX face where exactly one WALLX and one WALLZ face meet.
-        for (const SideFace& fx : faces) {
-            if (!(fx.cell == c) || !fx.isX) continue;
-            for (float ez : {fx.cz - 5.0f, fx.cz + 5.0f}) {
-                const float ex = fx.cx;
-                int countX = 0;
-                int countZ = 0;
-                const SideFace* fz = nullptr;
-                for (const SideFace& f : faces) {
-                    if (f.cell.y != c.y) continue;
-                    if (f.isX && std::fabs(f.cx - ex) < 0.01f && std::fabs(std::fabs(f.cz - ez) - 5.0f) < 0.01f) ++countX;
-                    if (!f.isX && std::fabs(f.cz - ez) < 0.01f && std::fabs(std::fabs(f.cx - ex) - 5.0f) < 0.01f) {
-                        ++countZ;
-                        fz = &f;
-                    }
-                }
-                if (countX != 1 || countZ != 1) continue;
+        if (const SideFace* fx = index.XFaceOf(c)) {
+            for (float ez : {fx->cz - 5.0f, fx->cz + 5.0f}) {
+                const float ex = fx->cx;
+                const std::size_t countX = index.At(true, c.y, ex, ez - 5.0f).size() + index.At(true, c.y, ex, ez + 5.0f).size();
+                const std::vector<std::size_t>& zLow = index.At(false, c.y, ex - 5.0f, ez);
+                const std::vector<std::size_t>& zHigh = index.At(false, c.y, ex + 5.0f, ez);
+                if (countX != 1 || zLow.size() + zHigh.size() != 1) continue;
+                const SideFace* fz = &index.Face(zLow.empty() ? zHigh.front() : zLow.front());
                 // d = (-1, 0, -1); a and b point from the edge to the two face centres.
-                const float da = -(fx.cz - ez);
+                const float da = -(fx->cz - ez);
                 const float db = -(fz->cx - ex);
                 const char* bend = da > 0 && db > 0 ? "BENDIN" : (da < 0 && db < 0 ? "BENDOUT" : nullptr);
                 if (bend == nullptr) continue;  // the faces meet back to back: no walkable corner
@@ -175,7 +219,7 @@ WorldGeometry BuildWorld(const LevelDescription& level, World world) {
                 const Vec3 at = origin + Vec3{ex, 10.0f * static_cast<float>(c.y), ez};
                 // The cell's own edge is "corner"; the far end of its x face, where it meets a diagonal
                 // neighbour's z face, bends the other way and gets its own name.
-                const bool ownEdge = outside ? ez < fx.cz : ez > fx.cz;
+                const bool ownEdge = outside ? ez < fx->cz : ez > fx->cz;
                 addNode(ownEdge ? Face::Corner : (outside ? Face::InCorner : Face::OutCorner), at - cube.position, "CORNER", bend);
             }
         }
@@ -199,17 +243,20 @@ WorldGeometry BuildWorld(const LevelDescription& level, World world) {
 
     // Covered nodes: the outside world keeps the nearest node of every line of sight (and none behind a cube),
     // the inside world the farthest.
+    const ScreenBuckets buckets(g.nodes);
+    const MarchEnd marchEnd(occ);
     for (LevelNode& n : g.nodes) {
-        for (const LevelNode& m : g.nodes) {
-            if (&m == &n) continue;
+        buckets.Near(n.position, [&](std::size_t i) {
+            const LevelNode& m = g.nodes[i];
+            if (&m == &n) return;
             const float dx = ViewFrame::ScreenX(m.position) - ViewFrame::ScreenX(n.position);
             const float dy = ViewFrame::ScreenY(m.position) - ViewFrame::ScreenY(n.position);
-            if (dx * dx + dy * dy > 1.0f) continue;
+            if (dx * dx + dy * dy > 1.0f) return;
             const float dm = ViewFrame::Depth(m.position);
             const float dn = ViewFrame::Depth(n.position);
             if (outside ? dm < dn : dm > dn) n.live = false;
-        }
-        if (outside && n.live && Blocked(occ, n.position)) n.live = false;
+        });
+        if (outside && n.live && Blocked(occ, marchEnd, n.position)) n.live = false;
     }
     return g;
 }

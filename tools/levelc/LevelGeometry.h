@@ -1,6 +1,10 @@
 #pragma once
 
+#include <cmath>
+#include <cstddef>
+#include <map>
 #include <set>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -57,6 +61,34 @@ struct WorldGeometry {
     std::set<Cell> occupied;
     const LevelNode* Find(const Cell& cell, Face face) const;
     const LevelCube* FindCube(const Cell& cell) const;
+};
+
+// Screen points of nodes in buckets one unit wide, for "another node within one unit on screen".
+class ScreenBuckets {
+public:
+    explicit ScreenBuckets(const std::vector<LevelNode>& nodes) {
+        for (std::size_t i = 0; i < nodes.size(); ++i) {
+            _cells[Bucket(ViewFrame::ScreenX(nodes[i].position), ViewFrame::ScreenY(nodes[i].position))].push_back(i);
+        }
+    }
+    // Calls visit(index) for every node in the buckets around the point (a superset of those within one unit).
+    template <class Visit>
+    void Near(Vec3 p, Visit&& visit) const {
+        const auto [bx, by] = Bucket(ViewFrame::ScreenX(p), ViewFrame::ScreenY(p));
+        for (long x = bx - 1; x <= bx + 1; ++x) {
+            for (long y = by - 1; y <= by + 1; ++y) {
+                const auto it = _cells.find({x, y});
+                if (it == _cells.end()) continue;
+                for (std::size_t i : it->second) visit(i);
+            }
+        }
+    }
+
+private:
+    static std::pair<long, long> Bucket(float x, float y) {
+        return {static_cast<long>(std::floor(x)), static_cast<long>(std::floor(y))};
+    }
+    std::map<std::pair<long, long>, std::vector<std::size_t>> _cells;
 };
 
 // Builds one world's cubes, nodes (with surfaces and corner types, covered nodes marked) and wall pieces.

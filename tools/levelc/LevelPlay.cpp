@@ -126,8 +126,13 @@ fs::path TempDataDir() {
 std::string ScriptedState() {
     std::string s;
     for (const EventTrigger* t : FindAllOfType<EventTrigger>(true)) {
-        s += "t" + std::to_string(t->TriggerEnterFrequency()) + "," + std::to_string(t->TriggerExitFrequency()) + "," +
-             std::to_string(t->OnHitSliderPositionFrequency()) + (t->SliderHit() ? "h" : "") + ";";
+        s.push_back('t');
+        for (int frequency : {t->TriggerEnterFrequency(), t->TriggerExitFrequency(), t->OnHitSliderPositionFrequency()}) {
+            s += std::to_string(frequency);
+            s.push_back(',');
+        }
+        if (t->SliderHit()) s.push_back('h');
+        s.push_back(';');
     }
     for (const Popup* p : FindAllOfType<Popup>(true)) {
         s.push_back('p');

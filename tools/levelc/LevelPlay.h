@@ -107,8 +107,8 @@ private:
     std::optional<std::string> _sceneText;
     std::filesystem::path _dataDir;
     std::string _problem;
-    std::map<int, std::vector<std::pair<float, int>>> _viewSwipes;
-    std::vector<PlayMove> _history;  // moves since the last Restart  // rest angle -> swipes played and where they led
+    std::map<int, std::vector<std::pair<float, int>>> _viewSwipes;  // rest angle -> swipes played and where they led
+    std::vector<PlayMove> _history;                                  // moves since the last Restart
 };
 
 }  // namespace tako::levelc

@@ -21,13 +21,13 @@ int HexDigit(char c) {
     return -1;
 }
 
-// The asset a path names: registered under the path itself, or the content file of that extension-less path
-// through the registered loaders.
 std::string WithoutExtension(const std::string& path) {
     const std::size_t slash = path.rfind('/');
     const std::size_t dot = path.find('.', slash == std::string::npos ? 0 : slash + 1);
     return dot == std::string::npos ? path : path.substr(0, dot);
 }
+
+}  // namespace
 
 Asset* AssetByPath(const std::string& path) {
     if (Asset* a = Assets::FindByPath(path)) return a;
@@ -43,11 +43,12 @@ Asset* AssetByPath(const std::string& path) {
     } catch (const ResourceError&) {
         return nullptr;
     }
-    const std::string relative = std::filesystem::relative(*file, root).generic_string();
+    // The index holds the files as found below the root, so the relative path needs no look at the disk.
+    const std::string relative = file->lexically_relative(root).generic_string();
     return Assets::Load(relative);
 }
 
-}  // namespace
+Asset* RefResolver::AssetAt(const std::string& path) { return AssetByPath(path); }
 
 bool HoldsReference(const JsonValue& json) {
     if (json.is_object()) {
@@ -125,7 +126,13 @@ bool FieldReader::ToRotation(const JsonValue& json, Quat& out) {
 }
 
 void FieldReader::Fail(const std::string& pointer, const std::string& message) const {
-    SceneProblem p = _where;
+    SceneProblem p;
+    if (_where.Field != nullptr) {
+        p.File = _where.Field->Scope->File;
+        p.Field = _where.Field->Name;
+    }
+    if (_where.Object != nullptr) p.ObjectPath = SpecPath(_where.Object);
+    if (_where.Component != nullptr) p.Component = *_where.Component;
     p.Pointer = pointer;
     p.Message = message;
     throw SceneError(std::move(p));
@@ -274,7 +281,7 @@ void FieldReader::ReadAsset(const FieldType& type, const JsonValue& json, void* 
     }
     if (json.is_object() && json.size() == 1 && json.contains("asset") && json["asset"].is_string()) {
         const std::string path = json["asset"].get<std::string>();
-        Asset* asset = AssetByPath(path);
+        Asset* asset = _resolver != nullptr ? _resolver->AssetAt(path) : AssetByPath(path);
         if (asset == nullptr) Fail(pointer + "/asset", "unknown asset \"" + path + "\"");
         if (!type.SetAsset(value, asset))
             Fail(pointer + "/asset", "asset \"" + path + "\" is not of the field's type " + type.TypeName());

@@ -15,19 +15,34 @@
 
 namespace tako {
 
+class Asset;
 class FieldType;
 
-// Resolves {"ref": ...} values; throws SceneError (through FieldReader::Fail) when it cannot.
+// Resolves {"ref": ...} values (throws SceneError through FieldReader::Fail when it cannot) and asset paths, for
+// one load.
 class RefResolver {
 public:
     virtual ~RefResolver() = default;
     virtual void SetRef(const FieldType& type, void* value, const std::string& ref, const std::string& pointer) = 0;
+    // The asset at a content path without its extension, or null.
+    virtual Asset* AssetAt(const std::string& path);
+};
+
+// The asset a path names: registered under the path itself, or the content file of that extension-less path
+// through the registered loaders. Null when there is none.
+Asset* AssetByPath(const std::string& path);
+
+// The field being read, for errors (the problem's file, object path, component and field are made only then).
+struct FieldSite {
+    const ObjectSpec* Object = nullptr;
+    const std::string* Component = nullptr;
+    const FieldSpec* Field = nullptr;
 };
 
 class FieldReader {
 public:
-    // `where` carries file, object, component and field; each error adds the pointer and the message.
-    FieldReader(SceneProblem where, RefResolver* resolver) : _where(std::move(where)), _resolver(resolver) {}
+    // Each error names the site's file, object, component and field, and adds the pointer and the message.
+    FieldReader(FieldSite where, RefResolver* resolver) : _where(where), _resolver(resolver) {}
 
     void Read(const FieldType& type, const std::vector<std::string>& enumNames, const JsonValue& json, void* value,
               const std::string& pointer);
@@ -44,7 +59,7 @@ public:
 private:
     void ReadAsset(const FieldType& type, const JsonValue& json, void* value, const std::string& pointer);
 
-    SceneProblem _where;
+    FieldSite _where;
     RefResolver* _resolver;
 };
 

@@ -81,20 +81,15 @@ void SceneBuilder::Fill(ObjectSpec& spec, bool references) {
 void SceneBuilder::FillFields(ObjectSpec& object, const TypeInfo& type, Component& component,
                               const std::vector<FieldSpec>& fields, bool references) {
     for (const FieldSpec& field : fields) {
-        if (HoldsReference(field.Value) != references) continue;
+        if (field.HoldsReference != references) continue;
         const FieldInfo* info = type.FindField(field.Name);
-        SceneProblem where;
-        where.File = field.Scope->File;
-        where.ObjectPath = SpecPath(&object);
-        where.Component = type.Name();
-        where.Field = field.Name;
-        FieldReader reader(where, this);
+        FieldReader reader(FieldSite{&object, &type.Name(), &field}, this);
         if (info == nullptr) reader.Fail(field.Pointer, "unknown field of " + type.Name());
         _field = &field;
         _reader = &reader;
         try {
             info->modify(OwnerPointer(component), [&](void* value) {
-                reader.Read(*info->type, info->enumNames, field.Value, value, field.Pointer);
+                reader.Read(*info->type, info->enumNames, *field.Value, value, field.Pointer);
             });
         } catch (const SceneError&) {
             throw;
@@ -107,27 +102,48 @@ void SceneBuilder::FillFields(ObjectSpec& object, const TypeInfo& type, Componen
     }
 }
 
+Asset* SceneBuilder::AssetAt(const std::string& path) {
+    const auto it = _assets.find(path);
+    if (it != _assets.end()) return it->second;
+    Asset* asset = AssetByPath(path);
+    if (asset != nullptr) _assets.emplace(path, asset);
+    return asset;
+}
+
 void SceneBuilder::SetRef(const FieldType& type, void* value, const std::string& ref, const std::string& pointer) {
     const FileScope& scope = *_field->Scope;
     EngineObject* target = nullptr;
-    std::string what = "\"" + ref + "\"";
+    const ObjectSpec* named = nullptr;  // the object an id names, shown in errors
+    // Made only for an error.
+    const auto what = [&] { return "\"" + ref + "\"" + (named != nullptr ? " (\"" + SpecPath(named) + "\")" : ""); };
     if (!ref.empty() && ref[0] == '#') {
-        auto it = scope.Ids.find(std::string_view(ref).substr(1));
-        if (it == scope.Ids.end()) _reader->Fail(pointer, "unresolvable reference " + what + ": no such local id in " + scope.File);
+        // "#id" or "#id/Child/Sub": a path below the object with that local id.
+        const std::string_view idAndPath = std::string_view(ref).substr(1);
+        const std::size_t slash = idAndPath.find('/');
+        auto it = scope.Ids.find(idAndPath.substr(0, slash));
+        if (it == scope.Ids.end()) _reader->Fail(pointer, "unresolvable reference " + what() + ": no such local id in " + scope.File);
         const IdTarget& id = it->second;
-        if (id.Component != nullptr || id.Transform) {
+        if (slash != std::string_view::npos) {
+            if (id.Component != nullptr || id.Transform) {
+                _reader->Fail(pointer, "reference " + what() + " continues a path from a component's id");
+            }
+            ObjectSpec* below = FindSpecBelow(*id.Object, idAndPath.substr(slash + 1));
+            if (below == nullptr) _reader->Fail(pointer, "unresolvable reference " + what() + ": no such object in " + scope.File);
+            target = type.FindTargetOn(*below->Built);
+        } else if (id.Component != nullptr || id.Transform) {
             Component* component = id.Transform ? &id.Object->Built->GetTransform() : id.Component->Built;
             if (type.Kind() == FieldKind::ObjectRef) {
-                _reader->Fail(pointer, "reference " + what + " names a component; the field needs an object");
+                _reader->Fail(pointer, "reference " + what() + " names a component; the field needs an object");
             }
             if (!type.SetRef(value, component)) {
-                _reader->Fail(pointer, "reference " + what + " names a " + component->GetTypeInfo().Name() +
+                _reader->Fail(pointer, "reference " + what() + " names a " + component->GetTypeInfo().Name() +
                                            ", which does not fit " + type.TypeName());
             }
             return;
+        } else {
+            target = type.FindTargetOn(*id.Object->Built);
+            named = id.Object;
         }
-        target = type.FindTargetOn(*id.Object->Built);
-        what += " (\"" + SpecPath(id.Object) + "\")";
     } else {
         std::string_view path = ref;
         if (!path.empty() && path[0] == '/') path.remove_prefix(1);
@@ -145,13 +161,13 @@ void SceneBuilder::SetRef(const FieldType& type, void* value, const std::string&
                 }
             }
         }
-        if (found == nullptr) _reader->Fail(pointer, "unresolvable reference " + what + ": no such object in " + scope.File);
+        if (found == nullptr) _reader->Fail(pointer, "unresolvable reference " + what() + ": no such object in " + scope.File);
         target = type.FindTargetOn(*found->Built);
     }
     if (target == nullptr) {
-        _reader->Fail(pointer, "unresolvable reference " + what + ": the object has no component that fits " + type.TypeName());
+        _reader->Fail(pointer, "unresolvable reference " + what() + ": the object has no component that fits " + type.TypeName());
     }
-    if (!type.SetRef(value, target)) _reader->Fail(pointer, "reference " + what + " does not fit " + type.TypeName());
+    if (!type.SetRef(value, target)) _reader->Fail(pointer, "reference " + what() + " does not fit " + type.TypeName());
 }
 
 }  // namespace tako

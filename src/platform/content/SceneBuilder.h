@@ -2,6 +2,8 @@
 
 // Makes the objects of a SceneSpec and fills their fields. Internal to the content module.
 
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/content/FieldReader.h"
@@ -24,6 +26,8 @@ public:
     bool MadeLive() const { return _madeLive; }
 
     void SetRef(const FieldType& type, void* value, const std::string& ref, const std::string& pointer) override;
+    // Asset paths are looked up once per load.
+    Asset* AssetAt(const std::string& path) override;
 
 private:
     void Create(ObjectSpec& spec, SceneObject* parent, bool asTemplate, bool isRoot);
@@ -37,6 +41,7 @@ private:
     bool _madeLive = false;
     const FieldSpec* _field = nullptr;  // the field being filled (its scope resolves references)
     FieldReader* _reader = nullptr;
+    std::unordered_map<std::string, Asset*> _assets;
 };
 
 }  // namespace tako

@@ -17,7 +17,7 @@ class SceneObject;
 struct SceneLimits {
     std::size_t MaxBytes = 8u << 20;  // per file
     int MaxDepth = 64;                // JSON nesting per file
-    int MaxEntities = 100000;         // objects plus components after prefab expansion
+    int MaxEntities = 1000000;        // objects plus components after prefab expansion
     int MaxPrefabDepth = 16;          // prefab instances inside prefab instances
 };
 

@@ -1,6 +1,8 @@
 #include "platform/content/SceneParser.h"
 
 #include <algorithm>
+#include <map>
+#include <utility>
 #include <initializer_list>
 
 #include "platform/content/FieldReader.h"
@@ -113,34 +115,51 @@ void SceneParser::Count(const std::string& pointer, const FileScope& scope, cons
 std::unique_ptr<SceneSpec> SceneParser::ParseScene(std::string_view text, const std::string& file) {
     auto spec = std::make_unique<SceneSpec>();
     _spec = spec.get();
+    _sceneFile = file;
+    _expanded.clear();
     FileScope& scope = NewScope(file);
     scope.Roots = &spec->Roots;
-    JsonValue doc;
+    auto parsed = std::make_shared<JsonValue>();
     try {
-        doc = Json::ParseOrdered(text, file, JsonLimits{_limits.MaxBytes, _limits.MaxDepth});
+        *parsed = Json::ParseOrdered(text, file, JsonLimits{_limits.MaxBytes, _limits.MaxDepth});
     } catch (const JsonError& e) {
         SceneProblem p;
         p.File = file;
         p.Message = e.Message();
         throw SceneError(std::move(p));
     }
+    spec->Documents.push_back(parsed);
+    const JsonValue& doc = *parsed;
     if (!doc.is_object()) Fail(scope, nullptr, "", "a scene file is an object {\"objects\": [...]}");
     for (const auto& [key, value] : doc.items()) {
-        if (key != "objects") Fail(scope, nullptr, "/" + PointerSegment(key), "unknown key \"" + key + "\"");
+        if (key != "objects" && key != "prefabs") Fail(scope, nullptr, "/" + PointerSegment(key), "unknown key \"" + key + "\"");
     }
     if (!doc.contains("objects") || !doc["objects"].is_array())
         Fail(scope, nullptr, "/objects", "\"objects\" must be an array of objects");
+    if (doc.contains("prefabs")) {
+        const JsonValue& prefabs = doc["prefabs"];
+        if (!prefabs.is_object()) Fail(scope, nullptr, "/prefabs", "\"prefabs\" must be an object of named prefabs");
+        for (const auto& [key, value] : prefabs.items()) {
+            if (key.empty() || key.find('/') != std::string::npos) {
+                Fail(scope, nullptr, "/prefabs/" + PointerSegment(key), "a scene prefab needs a name without '/'");
+            }
+        }
+        _scenePrefabs = &prefabs;
+    }
     const JsonValue& objects = doc["objects"];
     for (std::size_t i = 0; i < objects.size(); ++i) {
         spec->Roots.push_back(ParseObject(objects[i], "/objects/" + std::to_string(i), scope, nullptr));
     }
     _spec = nullptr;
+    _scenePrefabs = nullptr;
     return spec;
 }
 
 std::unique_ptr<SceneSpec> SceneParser::ParsePrefab(const std::string& name) {
     auto spec = std::make_unique<SceneSpec>();
     _spec = spec.get();
+    _sceneFile.clear();
+    _expanded.clear();
     FileScope& outer = NewScope(FileOfPrefab(name));
     outer.Roots = &spec->Roots;
     JsonValue instance = JsonValue::object();
@@ -153,7 +172,12 @@ std::unique_ptr<SceneSpec> SceneParser::ParsePrefab(const std::string& name) {
 const JsonValue& SceneParser::PrefabDocument(const std::string& name, const std::string& pointer,
                                              const FileScope& scope, const ObjectSpec* object) {
     auto it = _prefabCache.find(name);
-    if (it != _prefabCache.end()) return *it->second;
+    if (it != _prefabCache.end()) {
+        if (std::find(_spec->Documents.begin(), _spec->Documents.end(), it->second) == _spec->Documents.end()) {
+            _spec->Documents.push_back(it->second);
+        }
+        return *it->second;
+    }
     std::optional<std::string> text;
     if (_prefabs && !name.empty()) text = _prefabs(name);
     if (!text) Fail(scope, object, pointer, "missing prefab \"" + name + "\" (no " + FileOfPrefab(name) + ")");
@@ -166,7 +190,29 @@ const JsonValue& SceneParser::PrefabDocument(const std::string& name, const std:
         p.Message = e.Message();
         throw SceneError(std::move(p));
     }
+    _spec->Documents.push_back(doc);
     return *_prefabCache.emplace(name, std::move(doc)).first->second;
+}
+
+const JsonValue& SceneParser::InstancePrefab(const std::string& name, const std::string& pointer,
+                                            const FileScope& scope, const ObjectSpec* object, std::string& file,
+                                            std::string& base) {
+    if (!name.starts_with('#')) {
+        file = FileOfPrefab(name);
+        base.clear();
+        return PrefabDocument(name, pointer, scope, object);
+    }
+    // A scene's own prefabs are seen from that scene only, not from the prefab files it places.
+    const std::string local = name.substr(1);
+    if (_sceneFile.empty() || scope.File != _sceneFile) {
+        Fail(scope, object, pointer, "\"" + name + "\" names a scene prefab, which only its scene file can place");
+    }
+    if (_scenePrefabs == nullptr || !_scenePrefabs->contains(local)) {
+        Fail(scope, object, pointer, "no scene prefab \"" + local + "\" in \"prefabs\"");
+    }
+    file = _sceneFile;
+    base = "/prefabs/" + PointerSegment(local);
+    return (*_scenePrefabs)[local];
 }
 
 std::unique_ptr<ObjectSpec> SceneParser::ParseObject(const JsonValue& json, const std::string& pointer,
@@ -196,7 +242,8 @@ std::unique_ptr<ObjectSpec> SceneParser::ParseInstance(const JsonValue& json, co
                                                        FileScope& scope, ObjectSpec* parent) {
     const std::string prefabPointer = pointer + "/prefab";
     if (!json["prefab"].is_string()) Fail(scope, parent, prefabPointer, "\"prefab\" must be a prefab name");
-    const std::string name = PrefabName(json["prefab"].get<std::string>());
+    const std::string& reference = json["prefab"].get_ref<const std::string&>();
+    const std::string name = reference.starts_with('#') ? reference : PrefabName(reference);
     if (std::find(_prefabStack.begin(), _prefabStack.end(), name) != _prefabStack.end()) {
         std::string chain;
         for (const std::string& p : _prefabStack) chain += p + " -> ";
@@ -205,12 +252,10 @@ std::unique_ptr<ObjectSpec> SceneParser::ParseInstance(const JsonValue& json, co
     if (static_cast<int>(_prefabStack.size()) >= _limits.MaxPrefabDepth) {
         Fail(scope, parent, prefabPointer, "prefabs nested deeper than " + std::to_string(_limits.MaxPrefabDepth));
     }
-    const JsonValue& doc = PrefabDocument(name, prefabPointer, scope, parent);
-    FileScope& inner = NewScope(FileOfPrefab(name));
-    _prefabStack.push_back(name);
-    std::unique_ptr<ObjectSpec> root = ParseObject(doc, "", inner, parent);
-    _prefabStack.pop_back();
-    inner.Anchor = root.get();
+    std::string file;
+    std::string base;
+    const JsonValue& doc = InstancePrefab(name, prefabPointer, scope, parent, file, base);
+    std::unique_ptr<ObjectSpec> root = ExpandPrefab(name, doc, file, base, prefabPointer, scope, parent);
 
     // The instance's own keys override the prefab root; values written here resolve in the instancing file.
     for (const auto& [key, value] : json.items()) {
@@ -229,6 +274,135 @@ std::unique_ptr<ObjectSpec> SceneParser::ParseInstance(const JsonValue& json, co
     }
     if (json.contains("components")) ParseComponents(json["components"], pointer + "/components", scope, *root);
     if (json.contains("children")) ParseChildren(json["children"], pointer + "/children", scope, *root);
+    return root;
+}
+
+// The first instance of a prefab is parsed from its JSON and kept as it came out (before the instance's own keys
+// change it); every later instance is a copy of that tree with scopes, ids and parents of its own.
+std::unique_ptr<ObjectSpec> SceneParser::ExpandPrefab(const std::string& name, const JsonValue& doc, const std::string& file,
+                                                      const std::string& base, const std::string& pointer,
+                                                      const FileScope& scope, ObjectSpec* parent) {
+    const int depth = static_cast<int>(_prefabStack.size());
+    auto cached = _expanded.find(name);
+    if (cached != _expanded.end()) {
+        const ExpandedPrefab& kept = cached->second;
+        if (depth + kept.nesting > _limits.MaxPrefabDepth) {
+            Fail(scope, parent, pointer, "prefabs nested deeper than " + std::to_string(_limits.MaxPrefabDepth));
+        }
+        _deepest = std::max(_deepest, depth + kept.nesting);
+        _spec->EntityCount += kept.entities;
+        if (_spec->EntityCount > _limits.MaxEntities) {
+            Fail(scope, parent, pointer,
+                 "more than " + std::to_string(_limits.MaxEntities) + " objects and components (prefabs included)");
+        }
+        return CopyExpanded(kept, parent);
+    }
+    const std::size_t firstScope = _spec->Scopes.size();
+    const int entitiesBefore = _spec->EntityCount;
+    const int deepestBefore = _deepest;
+    _deepest = depth + 1;
+    FileScope& inner = NewScope(file);
+    _prefabStack.push_back(name);
+    std::unique_ptr<ObjectSpec> root = ParseObject(doc, base, inner, parent);
+    _prefabStack.pop_back();
+    inner.Anchor = root.get();
+    ExpandedPrefab kept;
+    kept.entities = _spec->EntityCount - entitiesBefore;
+    kept.nesting = _deepest - depth;
+    _deepest = std::max(deepestBefore, _deepest);
+    std::vector<const FileScope*> scopes;
+    for (std::size_t i = firstScope; i < _spec->Scopes.size(); ++i) scopes.push_back(_spec->Scopes[i].get());
+    kept.root = CopyTree(*root, scopes, nullptr, kept.scopes);
+    _expanded.emplace(name, std::move(kept));
+    return root;
+}
+
+std::unique_ptr<ObjectSpec> SceneParser::CopyExpanded(const ExpandedPrefab& kept, ObjectSpec* parent) {
+    std::vector<const FileScope*> scopes;
+    for (const auto& s : kept.scopes) scopes.push_back(s.get());
+    std::vector<std::unique_ptr<FileScope>> made;
+    std::unique_ptr<ObjectSpec> root = CopyTree(*kept.root, scopes, parent, made);
+    for (auto& s : made) _spec->Scopes.push_back(std::move(s));
+    return root;
+}
+
+namespace {
+
+// What a copy of a tree made: each original's copy, found by a scan (a prefab's tree is small).
+struct TreeCopy {
+    std::vector<std::pair<const FileScope*, FileScope*>> scopes;
+    std::vector<std::pair<const ObjectSpec*, ObjectSpec*>> objects;
+    std::vector<std::pair<const ComponentSpec*, ComponentSpec*>> components;
+
+    template <class T>
+    static T* Of(const std::vector<std::pair<const T*, T*>>& copies, const T* original) {
+        for (const auto& [from, to] : copies) {
+            if (from == original) return to;
+        }
+        return nullptr;
+    }
+    const FileScope* Scope(const FileScope* original) const {
+        FileScope* copy = Of(scopes, original);
+        return copy != nullptr ? copy : original;
+    }
+    std::vector<FieldSpec> Fields(const std::vector<FieldSpec>& original) const {
+        std::vector<FieldSpec> fields = original;
+        for (FieldSpec& f : fields) f.Scope = Scope(f.Scope);
+        return fields;
+    }
+    std::unique_ptr<ObjectSpec> Object(const ObjectSpec& o, ObjectSpec* parent) {
+        auto c = std::make_unique<ObjectSpec>();
+        c->Name = o.Name;
+        c->Tag = o.Tag;
+        c->Layer = o.Layer;
+        c->Active = o.Active;
+        c->Position = o.Position;
+        c->Rotation = o.Rotation;
+        c->Scale = o.Scale;
+        c->TransformType = o.TransformType;
+        c->TransformFields = Fields(o.TransformFields);
+        c->Parent = parent;
+        c->Scope = Scope(o.Scope);
+        c->Pointer = o.Pointer;
+        objects.emplace_back(&o, c.get());
+        c->Components.reserve(o.Components.size());
+        for (const auto& component : o.Components) {
+            auto copy = std::make_unique<ComponentSpec>();
+            copy->Type = component->Type;
+            copy->Enabled = component->Enabled;
+            copy->Fields = Fields(component->Fields);
+            copy->Pointer = component->Pointer;
+            components.emplace_back(component.get(), copy.get());
+            c->Components.push_back(std::move(copy));
+        }
+        c->Children.reserve(o.Children.size());
+        for (const auto& child : o.Children) c->Children.push_back(Object(*child, c.get()));
+        return c;
+    }
+};
+
+}  // namespace
+
+std::unique_ptr<ObjectSpec> SceneParser::CopyTree(const ObjectSpec& from, const std::vector<const FileScope*>& scopes,
+                                                  ObjectSpec* parent, std::vector<std::unique_ptr<FileScope>>& made) {
+    TreeCopy copy;
+    copy.scopes.reserve(scopes.size());
+    for (const FileScope* s : scopes) {
+        auto scope = std::make_unique<FileScope>();
+        scope->File = s->File;
+        copy.scopes.emplace_back(s, scope.get());
+        made.push_back(std::move(scope));
+    }
+    std::unique_ptr<ObjectSpec> root = copy.Object(from, parent);
+    for (const auto& [original, scope] : copy.scopes) {
+        scope->Anchor = original->Anchor != nullptr ? TreeCopy::Of(copy.objects, original->Anchor) : nullptr;
+        for (const auto& [id, target] : original->Ids) {
+            scope->Ids.emplace(id, IdTarget{TreeCopy::Of(copy.objects, target.Object),
+                                            target.Component != nullptr ? TreeCopy::Of(copy.components, target.Component)
+                                                                        : nullptr,
+                                            target.Transform});
+        }
+    }
     return root;
 }
 
@@ -289,7 +463,7 @@ void SceneParser::ApplyObjectKeys(const JsonValue& json, const std::string& poin
                     Fail(scope, &object, mat, "unknown " + key + " key \"" + mkey + "\"", type->Name());
                 }
                 std::erase_if(object.TransformFields, [&member](const FieldSpec& f) { return f.Name == member->second; });
-                object.TransformFields.push_back(FieldSpec{member->second, mvalue, &scope, mat});
+                object.TransformFields.push_back(FieldSpec{member->second, &mvalue, &scope, mat, HoldsReference(mvalue)});
             }
         } else if (key == "id" || key == "components" || key == "children" || key == "prefab" || key == "overrides") {
             // handled by the caller
@@ -330,9 +504,9 @@ void SceneParser::ReadFields(const JsonValue& json, const std::string& pointer, 
         if (type.FindField(key) == nullptr) Fail(scope, &object, at, "unknown field of " + type.Name(), type.Name(), key);
         auto existing = std::find_if(fields.begin(), fields.end(), [&name = key](const FieldSpec& f) { return f.Name == name; });
         if (existing != fields.end()) {
-            *existing = FieldSpec{key, value, &scope, at};
+            *existing = FieldSpec{key, &value, &scope, at, HoldsReference(value)};
         } else {
-            fields.push_back(FieldSpec{key, value, &scope, at});
+            fields.push_back(FieldSpec{key, &value, &scope, at, HoldsReference(value)});
         }
     }
 }
@@ -340,6 +514,7 @@ void SceneParser::ReadFields(const JsonValue& json, const std::string& pointer, 
 void SceneParser::ParseComponents(const JsonValue& json, const std::string& pointer, FileScope& scope,
                                   ObjectSpec& object) {
     if (!json.is_array()) Fail(scope, &object, pointer, "\"components\" must be an array");
+    object.Components.reserve(object.Components.size() + json.size());
     for (std::size_t i = 0; i < json.size(); ++i) {
         const JsonValue& entry = json[i];
         const std::string at = pointer + "/" + std::to_string(i);
@@ -379,6 +554,7 @@ void SceneParser::ParseComponents(const JsonValue& json, const std::string& poin
 void SceneParser::ParseChildren(const JsonValue& json, const std::string& pointer, FileScope& scope,
                                 ObjectSpec& object) {
     if (!json.is_array()) Fail(scope, &object, pointer, "\"children\" must be an array");
+    object.Children.reserve(object.Children.size() + json.size());
     for (std::size_t i = 0; i < json.size(); ++i) {
         object.Children.push_back(ParseObject(json[i], pointer + "/" + std::to_string(i), scope, &object));
     }

@@ -55,11 +55,37 @@ private:
                                   const std::string& message, const std::string& component = {},
                                   const std::string& field = {});
 
+    // The JSON of a prefab instance's prefab: a scene's own prefab ("#Name", only from the scene file and its own
+    // prefabs) or a prefab file. Sets the file and JSON pointer that the prefab's errors name.
+    const JsonValue& InstancePrefab(const std::string& name, const std::string& pointer, const FileScope& scope,
+                                    const ObjectSpec* object, std::string& file, std::string& base);
+
+    // A prefab as its first instance came out of its JSON: the tree, the scopes made for it (its own first) and
+    // what it counts toward the limits.
+    struct ExpandedPrefab {
+        std::unique_ptr<ObjectSpec> root;
+        std::vector<std::unique_ptr<FileScope>> scopes;
+        int entities = 0;
+        int nesting = 0;  // prefab levels, itself included
+    };
+    std::unique_ptr<ObjectSpec> ExpandPrefab(const std::string& name, const JsonValue& doc, const std::string& file,
+                                             const std::string& base, const std::string& pointer, const FileScope& scope,
+                                             ObjectSpec* parent);
+    std::unique_ptr<ObjectSpec> CopyExpanded(const ExpandedPrefab& kept, ObjectSpec* parent);
+    // A copy of a tree whose scopes (and every scope made inside it) are `scopes`: those are copied into `made`,
+    // and ids, anchors, parents and field scopes point into the copy.
+    static std::unique_ptr<ObjectSpec> CopyTree(const ObjectSpec& from, const std::vector<const FileScope*>& scopes,
+                                                ObjectSpec* parent, std::vector<std::unique_ptr<FileScope>>& made);
+
     SceneLoader::PrefabReader _prefabs;
     SceneLimits _limits;
+    std::string _sceneFile;                     // the scene being parsed (empty for a lone prefab)
+    const JsonValue* _scenePrefabs = nullptr;  // its "prefabs" object, if any
     SceneSpec* _spec = nullptr;
     std::vector<std::string> _prefabStack;
     std::map<std::string, std::shared_ptr<JsonValue>> _prefabCache;
+    std::map<std::string, ExpandedPrefab> _expanded;
+    int _deepest = 0;  // the deepest prefab nesting reached while a prefab is expanded
 };
 
 // The prefab name of "prefabs/Crate", "prefabs/Crate.json" or "Crate": "Crate".

@@ -28,9 +28,10 @@ using JsonValue = nlohmann::ordered_json;
 
 struct FieldSpec {
     std::string Name;
-    JsonValue Value;
+    const JsonValue* Value = nullptr;  // inside one of the spec's documents
     const FileScope* Scope = nullptr;  // the file the value was written in (references resolve there)
     std::string Pointer;
+    bool HoldsReference = false;  // filled after every plain value
 };
 
 struct ComponentSpec {
@@ -75,6 +76,7 @@ struct FileScope {
 };
 
 struct SceneSpec {
+    std::vector<std::shared_ptr<const JsonValue>> Documents;  // the parsed files the field values point into
     std::vector<std::unique_ptr<FileScope>> Scopes;
     std::vector<std::unique_ptr<ObjectSpec>> Roots;
     int EntityCount = 0;

@@ -80,7 +80,12 @@ FontLibrary::FontLibrary() {
         return;
     }
     _library = lib;
-    FcInit();
+    // Reading fontconfig's configuration and caches takes a while; the first look-up waits for it.
+    _fontconfig = std::async(std::launch::async, [] { FcInit(); });
+}
+
+void FontLibrary::WaitForFontconfig() {
+    if (_fontconfig.valid()) _fontconfig.get();
 }
 
 FontLibrary::~FontLibrary() {
@@ -91,6 +96,7 @@ FontLibrary::~FontLibrary() {
     }
     if (_library != nullptr) {
         FT_Done_FreeType(static_cast<FT_Library>(_library));
+        WaitForFontconfig();
         FcFini();
     }
 }
@@ -145,6 +151,7 @@ int FontLibrary::FaceFor(std::string_view fontName) {
     const auto it = _byName.find(name);
     if (it != _byName.end()) return it->second;
     int face = -1;
+    WaitForFontconfig();
     if (!name.empty()) {
         FontFile file = ContentFont(name);
         if (file.path.empty()) file = Match(name, 0, {});
@@ -177,6 +184,7 @@ int FontLibrary::FaceWithGlyph(int face, char32_t codePoint, std::string_view la
     const auto it = _fallbacks.find(key);
     if (it != _fallbacks.end()) return it->second;
     // Scripts with a language pick the font for it; the rest prefer DejaVu Sans, then anything.
+    WaitForFontconfig();
     FontFile file = Match("", codePoint, language);
     if (language.empty()) {
         const FontFile dejaVu = Match("DejaVu Sans", codePoint, {});

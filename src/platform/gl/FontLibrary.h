@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <future>
 #include <map>
 #include <string>
 #include <string_view>
@@ -57,6 +58,8 @@ public:
     std::string FamilyName(int face) const;
 
 private:
+    void WaitForFontconfig();
+
     struct Face {
         void* ft = nullptr;  // FT_Face
         void* hb = nullptr;  // hb_face_t
@@ -71,6 +74,7 @@ private:
     void* FtFace(int face) const;
 
     void* _library = nullptr;  // FT_Library
+    std::future<void> _fontconfig;  // fontconfig's start, on a worker thread
     std::vector<Face> _faces;
     std::unordered_map<std::string, int> _byName;
     std::uint64_t _namesGeneration = 0;  // Fonts::Generation() when _byName was filled

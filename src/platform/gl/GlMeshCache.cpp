@@ -10,7 +10,9 @@ namespace tako {
 
 namespace {
 
-constexpr int FloatsPerVertex = 12;  // position 3, normal 3, colour 4, uv 2
+// Triangles unshared, each vertex with its triangle's other two corners (the face normal is found per vertex,
+// so that the fragments need no derivatives): position 3, next corner 3, the one after 3, colour 4, uv 2.
+constexpr int FloatsPerVertex = 15;
 
 std::uint64_t Mix(std::uint64_t h, std::uint64_t v) {
     h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
@@ -49,8 +51,7 @@ GlMeshCache::~GlMeshCache() { Clear(); }
 void GlMeshCache::Free(Entry& entry) {
     if (entry.vao != 0) glDeleteVertexArrays(1, &entry.vao);
     if (entry.vbo != 0) glDeleteBuffers(1, &entry.vbo);
-    if (entry.ibo != 0) glDeleteBuffers(1, &entry.ibo);
-    entry.vao = entry.vbo = entry.ibo = 0;
+    entry.vao = entry.vbo = 0;
 }
 
 void GlMeshCache::Clear() {
@@ -69,14 +70,23 @@ void GlMeshCache::Evict(int frame, int maxAge) {
     }
 }
 
-const GlMeshCache::Entry* GlMeshCache::Get(const Mesh& mesh, int frame, const std::vector<Vec3>* positions) {
-    const std::vector<Vec3>& p = positions != nullptr ? *positions : mesh.Vertices();
-    if (p.empty() || mesh.IndexCount() == 0) return nullptr;
+const GlMeshCache::Entry* GlMeshCache::Get(const Mesh& mesh, int frame, const std::vector<float>* blendWeights) {
+    const std::vector<Vec3>& base = mesh.Vertices();
+    if (base.empty() || mesh.IndexCount() == 0) return nullptr;
+    const bool blended = blendWeights != nullptr && mesh.BlendShapeCount() > 0;
     Entry& entry = _entries[mesh.Id()];
     entry.lastUsedFrame = frame;
-    const std::uint64_t signature = Signature(mesh, p);
-    if (entry.vao == 0 || signature != entry.signature || positions != nullptr) {
-        Upload(entry, mesh, p);
+    const std::uint64_t signature = Signature(mesh, base);
+    const bool sameShape = blended ? entry.blended && entry.weights == *blendWeights : !entry.blended;
+    if (entry.vao == 0 || signature != entry.signature || !sameShape) {
+        if (blended) {
+            Upload(entry, mesh, mesh.BlendedVertices(*blendWeights));
+            entry.weights = *blendWeights;
+        } else {
+            Upload(entry, mesh, base);
+            entry.weights.clear();
+        }
+        entry.blended = blended;
         entry.signature = signature;
     }
     return &entry;
@@ -84,59 +94,54 @@ const GlMeshCache::Entry* GlMeshCache::Get(const Mesh& mesh, int frame, const st
 
 void GlMeshCache::Upload(Entry& entry, const Mesh& mesh, const std::vector<Vec3>& positions) {
     const std::size_t n = positions.size();
-    const auto& normals = mesh.Normals();
     const auto& colors = mesh.Colors();
     const auto& uv = mesh.Uv();
-    std::vector<float> data(n * FloatsPerVertex);
-    for (std::size_t i = 0; i < n; ++i) {
-        float* v = &data[i * FloatsPerVertex];
-        v[0] = positions[i].x;
-        v[1] = positions[i].y;
-        v[2] = positions[i].z;
-        const Vec3 nn = i < normals.size() ? normals[i] : Vec3{0.0f, 0.0f, 0.0f};
-        v[3] = nn.x;
-        v[4] = nn.y;
-        v[5] = nn.z;
-        const Color c = i < colors.size() ? colors[i] : Color::White();
-        v[6] = c.r;
-        v[7] = c.g;
-        v[8] = c.b;
-        v[9] = c.a;
-        const Vec2 t = i < uv.size() ? uv[i] : Vec2{0.0f, 0.0f};
-        v[10] = t.x;
-        v[11] = t.y;
-    }
-    std::vector<std::uint32_t> indices;
-    indices.reserve(static_cast<std::size_t>(mesh.IndexCount()));
+    std::vector<float> data;
+    data.reserve(static_cast<std::size_t>(mesh.IndexCount()) * FloatsPerVertex);
     entry.subMeshes.clear();
+    int drawn = 0;
     for (int s = 0; s < mesh.SubMeshCount(); ++s) {
         const std::vector<int>& t = mesh.Triangles(s);
-        entry.subMeshes.emplace_back(static_cast<int>(indices.size()), static_cast<int>(t.size()));
-        for (int i : t) indices.push_back(static_cast<std::uint32_t>(i));
+        const int first = drawn;
+        for (std::size_t k = 0; k + 2 < t.size(); k += 3) {
+            const int corner[3] = {t[k], t[k + 1], t[k + 2]};
+            bool valid = true;
+            for (int c : corner) valid = valid && c >= 0 && static_cast<std::size_t>(c) < n;
+            if (!valid) continue;
+            for (int j = 0; j < 3; ++j) {
+                const std::size_t i = static_cast<std::size_t>(corner[j]);
+                const Vec3 b = positions[static_cast<std::size_t>(corner[(j + 1) % 3])];
+                const Vec3 c = positions[static_cast<std::size_t>(corner[(j + 2) % 3])];
+                const Color col = i < colors.size() ? colors[i] : Color::White();
+                const Vec2 tex = i < uv.size() ? uv[i] : Vec2{0.0f, 0.0f};
+                const float v[FloatsPerVertex] = {positions[i].x, positions[i].y, positions[i].z, b.x, b.y, b.z, c.x, c.y,
+                                                  c.z, col.r, col.g, col.b, col.a, tex.x, tex.y};
+                data.insert(data.end(), v, v + FloatsPerVertex);
+                ++drawn;
+            }
+        }
+        entry.subMeshes.emplace_back(first, drawn - first);
     }
     if (entry.vao == 0) {
         glGenVertexArrays(1, &entry.vao);
         glGenBuffers(1, &entry.vbo);
-        glGenBuffers(1, &entry.ibo);
     }
     glBindVertexArray(entry.vao);
     glBindBuffer(GL_ARRAY_BUFFER, entry.vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, entry.ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(),
-                 GL_STATIC_DRAW);
     const GLsizei stride = FloatsPerVertex * sizeof(float);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(0));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(3 * sizeof(float)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(6 * sizeof(float)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(10 * sizeof(float)));
+    const auto attribute = [stride](GLuint location, GLint size, int offset) {
+        glEnableVertexAttribArray(location);
+        glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(static_cast<std::size_t>(offset) * sizeof(float)));
+    };
+    attribute(0, 3, 0);   // position
+    attribute(1, 3, 3);   // the triangle's next corner
+    attribute(4, 3, 6);   // and the one after
+    attribute(2, 4, 9);   // colour
+    attribute(3, 2, 13);  // uv
     glBindVertexArray(0);
-    entry.vertexCount = static_cast<int>(n);
-    entry.indexCount = static_cast<int>(indices.size());
+    entry.vertexCount = drawn;
 }
 
 }  // namespace tako

@@ -11,19 +11,20 @@ namespace tako {
 class Mesh;
 
 // GPU copies of meshes, made on first draw and kept while they are drawn. An entry is rebuilt when its mesh's
-// vertex or index count or a sample of its positions changes; entries not drawn for a while are freed.
+// vertex or index count or a sample of its positions changes, or its blend shape weights; entries not drawn for a
+// while are freed.
 class GlMeshCache {
 public:
     struct Entry {
         unsigned vao = 0;
         unsigned vbo = 0;
-        unsigned ibo = 0;
-        // Per submesh: first index and index count.
+        // Per submesh: first vertex and vertex count (three per triangle).
         std::vector<std::pair<int, int>> subMeshes;
         int vertexCount = 0;
-        int indexCount = 0;
         std::uint64_t signature = 0;
         int lastUsedFrame = 0;
+        bool blended = false;        // uploaded with blend shapes applied
+        std::vector<float> weights;  // the blend shape weights of that upload
     };
 
     GlMeshCache() = default;
@@ -31,9 +32,9 @@ public:
     GlMeshCache(const GlMeshCache&) = delete;
     GlMeshCache& operator=(const GlMeshCache&) = delete;
 
-    // The entry of a mesh, uploaded or refreshed as needed; null for a mesh with nothing to draw. With
-    // `positions` (blend shapes applied) the vertex positions are replaced for this draw.
-    const Entry* Get(const Mesh& mesh, int frame, const std::vector<Vec3>* positions = nullptr);
+    // The entry of a mesh, uploaded or refreshed as needed; null for a mesh with nothing to draw. With blend
+    // shape weights the positions are blended, and uploaded again only when the weights change.
+    const Entry* Get(const Mesh& mesh, int frame, const std::vector<float>* blendWeights = nullptr);
     // Frees entries not used since `frame - maxAge`.
     void Evict(int frame, int maxAge);
     void Clear();

@@ -70,10 +70,19 @@ bool GlProgram::Build(std::string_view name, std::string_view vertex, std::strin
     }
     if (_program != 0) glDeleteProgram(_program);
     _program = program;
+    _uniforms.clear();
     return true;
 }
 
-int GlProgram::Uniform(const char* name) const { return _program != 0 ? glGetUniformLocation(_program, name) : -1; }
+int GlProgram::Uniform(const char* name) const {
+    if (_program == 0) return -1;
+    for (const auto& [known, location] : _uniforms) {
+        if (known == name) return location;
+    }
+    const int location = glGetUniformLocation(_program, name);
+    _uniforms.emplace_back(name, location);
+    return location;
+}
 
 void GlProgram::Use() const { glUseProgram(_program); }
 

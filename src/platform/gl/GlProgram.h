@@ -2,6 +2,8 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace tako {
 
@@ -17,7 +19,7 @@ public:
     // False (platform error with the compiler's log) when it does not compile or link.
     bool Build(std::string_view name, std::string_view vertex, std::string_view fragment);
     unsigned Id() const { return _program; }
-    // -1 for names the program does not use.
+    // -1 for names the program does not use. Looked up in GL once per name.
     int Uniform(const char* name) const;
     void Use() const;
 
@@ -26,6 +28,7 @@ public:
 
 private:
     unsigned _program = 0;
+    mutable std::vector<std::pair<std::string, int>> _uniforms;
 };
 
 }  // namespace tako

@@ -93,6 +93,7 @@ GlRenderBackend::GlRenderBackend()
     : _lit(std::make_unique<GlProgram>()),
       _flat(std::make_unique<GlProgram>()),
       _blit(std::make_unique<GlProgram>()),
+      _mask(std::make_unique<GlProgram>()),
       _meshes(std::make_unique<GlMeshCache>()),
       _textures(std::make_unique<GlTextures>()),
       _fonts(std::make_unique<FontLibrary>()),
@@ -100,7 +101,8 @@ GlRenderBackend::GlRenderBackend()
       _glyphs(std::make_unique<GlyphAtlas>(*_fonts)) {
     _ready = _lit->Build("lit", GlShaderSources::LitVertex, GlShaderSources::LitFragment) &&
              _flat->Build("flat", GlShaderSources::FlatVertex, GlShaderSources::FlatFragment) &&
-             _blit->Build("blit", GlShaderSources::BlitVertex, GlShaderSources::BlitFragment);
+             _blit->Build("blit", GlShaderSources::BlitVertex, GlShaderSources::BlitFragment) &&
+             _mask->Build("mask", GlShaderSources::FlatVertex, GlShaderSources::MaskFragment);
     glGenVertexArrays(1, &_streamVao);
     glGenBuffers(1, &_streamVbo);
     glBindVertexArray(_streamVao);
@@ -119,6 +121,7 @@ GlRenderBackend::GlRenderBackend()
 
 GlRenderBackend::~GlRenderBackend() {
     Fonts::ClearSource(_shaper.get());
+    if (_frameInFlight != nullptr) glDeleteSync(static_cast<GLsync>(_frameInFlight));
     GlTextures::Free(_ownScreenTarget);
     if (_streamVao != 0) glDeleteVertexArrays(1, &_streamVao);
     if (_streamVbo != 0) glDeleteBuffers(1, &_streamVbo);
@@ -151,6 +154,16 @@ void GlRenderBackend::BeginFrame(const FrameInfo& frame) {
 void GlRenderBackend::EndFrame() {
     _meshes->Evict(_frame.frame, MeshMaxAge);
     glBindFramebuffer(GL_FRAMEBUFFER, _screenFbo);
+    // Without a swap nothing paces the frames: a software driver would keep queueing their commands (gigabytes
+    // within seconds). Keep at most one frame in flight: wait for the one before, then hand this one over.
+    if (_ownScreen) {
+        if (_frameInFlight != nullptr) {
+            glClientWaitSync(static_cast<GLsync>(_frameInFlight), GL_SYNC_FLUSH_COMMANDS_BIT, 10'000'000'000ull);
+            glDeleteSync(static_cast<GLsync>(_frameInFlight));
+        }
+        _frameInFlight = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+        glFlush();
+    }
 }
 
 unsigned GlRenderBackend::TextureOf(const tako::DrawItem& item) {
@@ -313,29 +326,33 @@ void GlRenderBackend::DrawOne(const tako::DrawItem& item, const CameraView& view
 
 void GlRenderBackend::DrawMesh(const tako::DrawItem& item, const CameraView& view, bool unlit) {
     if (item.mesh == nullptr) return;
-    std::vector<Vec3> blended;
-    const std::vector<Vec3>* positions = nullptr;
-    if (item.kind == DrawKind::SkinnedMesh && item.blendShapeWeights != nullptr && item.mesh->BlendShapeCount() > 0) {
-        blended = item.mesh->BlendedVertices(*item.blendShapeWeights);
-        positions = &blended;
-    }
-    const GlMeshCache::Entry* entry = _meshes->Get(*item.mesh, _frame.frame, positions);
+    const std::vector<float>* weights = item.kind == DrawKind::SkinnedMesh ? item.blendShapeWeights : nullptr;
+    const GlMeshCache::Entry* entry = _meshes->Get(*item.mesh, _frame.frame, weights);
     if (entry == nullptr) return;
     if (item.subMesh < 0 || item.subMesh >= static_cast<int>(entry->subMeshes.size())) return;
     const auto [first, count] = entry->subMeshes[static_cast<std::size_t>(item.subMesh)];
     if (count == 0) return;
 
-    if (unlit) {
+    const unsigned texture = unlit ? TextureOf(item) : 0;
+    if (unlit && texture == 0) {
+        // An untextured mask: the plain colour program.
         float flatColor[4];
         ColorArray(item.DrawColor(), flatColor);
-        UseFlat(item.localToWorld.Data(), view.viewMatrix.Data(), view.projectionMatrix.Data(), flatColor, TextureOf(item), 0,
+        _mask->Use();
+        glUniformMatrix4fv(_mask->Uniform("uModel"), 1, GL_FALSE, item.localToWorld.Data());
+        glUniformMatrix4fv(_mask->Uniform("uView"), 1, GL_FALSE, view.viewMatrix.Data());
+        glUniformMatrix4fv(_mask->Uniform("uProjection"), 1, GL_FALSE, view.projectionMatrix.Data());
+        glUniform4fv(_mask->Uniform("uColor"), 1, flatColor);
+    } else if (unlit) {
+        float flatColor[4];
+        ColorArray(item.DrawColor(), flatColor);
+        UseFlat(item.localToWorld.Data(), view.viewMatrix.Data(), view.projectionMatrix.Data(), flatColor, texture, 0,
                 -1.0f);
     } else {
         UseLit(item, view);
     }
     glBindVertexArray(entry->vao);
-    glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT,
-                   reinterpret_cast<const void*>(static_cast<std::size_t>(first) * sizeof(std::uint32_t)));
+    glDrawArrays(GL_TRIANGLES, first, count);
     glBindVertexArray(0);
     ++_drawCalls;
 }

@@ -116,11 +116,13 @@ private:
     unsigned _screenFbo = 0;
     bool _ownScreen = false;
     GlTextures::Target _ownScreenTarget;
+    void* _frameInFlight = nullptr;  // GLsync of the last frame drawn into the own screen target
     FrameInfo _frame;
     int _drawCalls = 0;
     std::unique_ptr<GlProgram> _lit;
     std::unique_ptr<GlProgram> _flat;
     std::unique_ptr<GlProgram> _blit;
+    std::unique_ptr<GlProgram> _mask;
     std::unique_ptr<GlMeshCache> _meshes;
     std::unique_ptr<GlTextures> _textures;
     std::unique_ptr<FontLibrary> _fonts;

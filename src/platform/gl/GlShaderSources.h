@@ -14,6 +14,7 @@ struct GlShaderSources {
     static const char* const FlatVertex;
     static const char* const FlatFragment;
     // Full-screen copy with a tint, from gl_VertexID (no buffers).
+    static const char* const MaskFragment;
     static const char* const BlitVertex;
     static const char* const BlitFragment;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
 #include <vector>
 
 #include "platform/core/Ref.h"
@@ -9,29 +10,43 @@ namespace tako {
 
 // The live members of one component kind (cameras, renderers, particle systems), in id order. Members
 // join in Enabled() and leave in Disabled(); entries whose target is gone (freed without hooks) are dropped
-// on the next walk.
+// on the next walk. Joining and leaving find their place by id (a level enables and disables thousands of
+// renderers at its start); a member that leaves only blanks its entry, and the next walk closes the gaps.
 template <class T>
 class ComponentRegistry {
 public:
     void Add(T& item) {
-        const auto at = std::lower_bound(_items.begin(), _items.end(), item.Id(),
-                                         [](const Ref<T>& r, int id) { return Key(r) < id; });
-        if (at != _items.end() && at->Get() == &item) return;
-        _items.insert(at, Ref<T>(item));
+        const std::size_t at = Find(item.Id());
+        if (at < _ids.size() && _ids[at] == item.Id()) {
+            _items[at] = Ref<T>(item);
+            return;
+        }
+        _ids.insert(_ids.begin() + static_cast<std::ptrdiff_t>(at), item.Id());
+        _items.insert(_items.begin() + static_cast<std::ptrdiff_t>(at), Ref<T>(item));
     }
     void Remove(T& item) {
-        const auto it = std::find_if(_items.begin(), _items.end(), [&](const Ref<T>& r) { return r.Get() == &item; });
-        if (it != _items.end()) _items.erase(it);
+        const std::size_t at = Find(item.Id());
+        if (at < _ids.size() && _ids[at] == item.Id() && _items[at].Get() == &item) _items[at].Reset();
     }
     // Live members in id order (also drops stale entries).
     const std::vector<Ref<T>>& Live() {
-        std::erase_if(_items, [](const Ref<T>& r) { return r.Get() == nullptr; });
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < _items.size(); ++i) {
+            if (_items[i].Get() == nullptr) continue;
+            _ids[kept] = _ids[i];
+            _items[kept] = _items[i];
+            ++kept;
+        }
+        _ids.resize(kept);
+        _items.resize(kept);
         return _items;
     }
 
 private:
-    // A stale entry sorts first; Live() removes it.
-    static int Key(const Ref<T>& r) { return r.Get() != nullptr ? r.Get()->Id() : 0; }
+    std::size_t Find(int id) const {
+        return static_cast<std::size_t>(std::lower_bound(_ids.begin(), _ids.end(), id) - _ids.begin());
+    }
+    std::vector<int> _ids;  // the members' ids, ascending, one per entry
     std::vector<Ref<T>> _items;
 };
 

@@ -179,25 +179,28 @@ void RenderSystem::CollectPasses(const Camera& camera, std::vector<ImagePass>& o
     }
 }
 
+// The camera draws straight into its image. A pass that writes its destination (a temporary) takes over from
+// there, and what the last writing pass made is copied back; passes that write nothing cost nothing.
 void RenderSystem::DrawWithPasses(const CameraView& view, const PassImage& final, const std::vector<ImagePass>& passes) {
     IRenderBackend& backend = Backend();
-    if (passes.empty()) {
-        backend.DrawCamera(view, final);
-        return;
-    }
+    backend.DrawCamera(view, final);
+    if (passes.empty()) return;
     PassImage images[2] = {PassImage::ForTemporary(0, view.pixelWidth, view.pixelHeight),
                            PassImage::ForTemporary(1, view.pixelWidth, view.pixelHeight)};
-    int current = 0;
-    backend.DrawCamera(view, images[current]);
+    PassImage current = final;
+    int next = 0;
     for (const ImagePass& pass : passes) {
-        PassImage& destination = images[1 - current];
+        PassImage& destination = images[next];
         _watchedDestination = &destination;
         _destinationWritten = false;
-        pass(images[current], destination);
+        pass(current, destination);
         _watchedDestination = nullptr;
-        if (_destinationWritten) current = 1 - current;
+        if (_destinationWritten) {
+            current = destination;
+            next = 1 - next;
+        }
     }
-    backend.Blit(images[current], final, nullptr);
+    if (!current.SameImage(final)) backend.Blit(current, final, nullptr);
 }
 
 void RenderSystem::Render() {

@@ -10,6 +10,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/io/Log.h"
 #include "platform/io/Resources.h"
+#include "platform/sdl/SdlDeferredAudio.h"
 
 namespace tako {
 
@@ -29,16 +30,7 @@ std::unique_ptr<SdlAudioBackend> SdlAudioBackend::Open(std::string& error) {
     return std::unique_ptr<SdlAudioBackend>(new SdlAudioBackend());
 }
 
-bool SdlAudioBackend::Install() {
-    std::string error;
-    auto device = Open(error);
-    if (device == nullptr) {
-        Log::PlatformInfo("Audio: no sound device (" + error + "); the game plays silently");
-        return false;
-    }
-    AudioSystem::Instance().SetBackend(std::move(device));
-    return true;
-}
+void SdlAudioBackend::Install() { AudioSystem::Instance().SetBackend(std::make_unique<SdlDeferredAudio>()); }
 
 SdlAudioBackend::~SdlAudioBackend() {
     Mix_HaltChannel(-1);

@@ -22,9 +22,8 @@ public:
 
     // Opens the default device; null (with the reason) when there is none or the mixer cannot start.
     static std::unique_ptr<SdlAudioBackend> Open(std::string& error);
-    // Installs the device into the audio system, or keeps the silent one and says so once in the log.
-    // True when a device plays.
-    static bool Install();
+    // Installs the device into the audio system, opened in the background (SdlDeferredAudio).
+    static void Install();
 
     ~SdlAudioBackend() override;
     SdlAudioBackend(const SdlAudioBackend&) = delete;

@@ -84,7 +84,8 @@ std::unique_ptr<WindowPresenter> WindowPresenter::Open(const WindowOptions& opti
     }
     p._input = std::make_unique<SdlInputTranslator>();
     p.UpdateSizes();
-    p._soundDevice = SdlAudioBackend::Install();
+    SdlAudioBackend::Install();
+    p._soundDevice = true;
     SdlWindow* window = p._window.get();
     AppControl::SetBackgroundHandler([window] { window->Minimise(); });
     p._nextDue = Clock::now();

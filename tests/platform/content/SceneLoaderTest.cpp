@@ -152,6 +152,21 @@ TEST_F(ContentTest, BadFilesFailWithOneErrorNamingFileObjectAndField) {
         {"override of a component the object lacks", R"({"objects": [{"prefab": "P", "overrides": [{"type": "Probe", "fields": {"count": 1}}]}]})",
          {{"P", R"({"name": "P"})"}}, "scenes/Test.json", "P", "", "has no Probe"},
         {"unknown key", R"({"objects": [{"name": "A", "childs": []}]})", {}, "scenes/Test.json", "A", "", "unknown key \"childs\""},
+        {"missing scene prefab", R"({"prefabs": {"Post": {"name": "Post"}}, "objects": [{"prefab": "#Pole"}]})",
+         {}, "scenes/Test.json", "", "", "no scene prefab \"Pole\""},
+        {"scene prefab placed from a prefab file", R"({"prefabs": {"Post": {"name": "Post"}}, "objects": [{"prefab": "P"}]})",
+         {{"P", R"({"name": "P", "children": [{"prefab": "#Post"}]})"}}, "prefabs/P.json", "P", "", "only its scene file can place"},
+        {"error inside a scene prefab names the scene and its pointer",
+         R"({"prefabs": {"Post": {"name": "Post", "components": [{"type": "Probe", "fields": {"count": "x"}}]}},
+             "objects": [{"prefab": "#Post"}]})",
+         {}, "scenes/Test.json", "Post", "count", "expects int"},
+        {"scene prefab cycle", R"({"prefabs": {"A": {"name": "A", "children": [{"prefab": "#B"}]}, "B": {"prefab": "#A"}},
+             "objects": [{"prefab": "#A"}]})", {}, "scenes/Test.json", "A", "", "prefab cycle: #A -> #B -> #A"},
+        {"path below an id that is not there", R"({"objects": [{"name": "A", "id": "a", "components": [{"type": "Probe", "fields": {"target": {"ref": "#a/Missing"}}}]}]})",
+         {}, "scenes/Test.json", "A", "target", "unresolvable reference \"#a/Missing\""},
+        {"path below a component's id", R"({"objects": [{"name": "A", "components": [{"type": "OtherProbe", "id": "o"}, {"type": "Probe", "fields": {"target": {"ref": "#o/B"}}}]}]})",
+         {}, "scenes/Test.json", "A", "target", "continues a path from a component's id"},
+        {"scene prefabs not an object", R"({"prefabs": [], "objects": []})", {}, "scenes/Test.json", "", "", "\"prefabs\" must be an object"},
         {"syntax error with its position", "{\"objects\": [\n  {\"name\": \"A\",}\n]}", {}, "scenes/Test.json", "", "", "line 2"},
         {"not a scene", R"([1, 2])", {}, "scenes/Test.json", "", "", "a scene file is an object"},
     };
@@ -198,6 +213,20 @@ TEST_F(ContentTest, LimitsStopHugeOrDeepFiles) {
     result = BuildHeld(deep);
     ASSERT_FALSE(result.Ok);
     EXPECT_NE(result.Problem.Message.find("nesting deeper"), std::string::npos);
+
+    // A prefab seen before (and copied from then on) still counts its own nesting where it is placed again.
+    content.prefabs["C"] = R"({"name": "C"})";
+    content.prefabs["B"] = R"({"name": "B", "children": [{"prefab": "C"}]})";
+    content.prefabs["A"] = R"({"name": "A", "children": [{"prefab": "B"}]})";
+    limits = SceneLimits{};
+    limits.MaxPrefabDepth = 2;
+    result = SceneLoader::Build(R"({"objects": [{"prefab": "B"}, {"prefab": "B"}]})", "scenes/Test.json", holder,
+                                content.Reader(), limits);
+    EXPECT_TRUE(result.Ok) << result.Problem.Text();
+    result = SceneLoader::Build(R"({"objects": [{"prefab": "B"}, {"prefab": "A"}]})", "scenes/Test.json", holder,
+                                content.Reader(), limits);
+    ASSERT_FALSE(result.Ok);
+    EXPECT_NE(result.Problem.Message.find("nested deeper than 2"), std::string::npos) << result.Problem.Message;
 
     limits = SceneLimits{};
     limits.MaxBytes = 10;
@@ -251,6 +280,46 @@ TEST_F(ContentTest, PrefabInstancesTakeOverridesAtDepthAndNest) {
     EXPECT_EQ(leftHub.target.Get(), &goal);  // an override resolves in the scene that wrote it
     EXPECT_EQ(Live(right, "Hub")->GetComponent<Probe>()->count, 20);
     EXPECT_EQ(Live(cart, "Added")->GetComponent<Probe>()->target.Get(), &right);
+}
+
+// A scene's own prefabs: placed as "#Name" with only what differs, paths inside them start below their root,
+// they may be instances of prefab files and of each other, and "#id/Child" reaches below an instance by its id.
+TEST_F(ContentTest, ScenePrefabsPlaceCopiesWithWhatDiffers) {
+    content.prefabs["Lamp"] = R"({"name": "Lamp", "children": [{"name": "Bulb", "components": [{"type": "Probe", "fields": {"count": 1}}]}]})";
+    const auto result = BuildHeld(R"({
+      "prefabs": {
+        "Post": {"prefab": "Lamp", "name": "Post", "tag": "Cube",
+                 "overrides": [{"path": "Bulb", "type": "Probe", "fields": {"label": "post", "target": {"ref": "Bulb"}}}],
+                 "components": [{"type": "Probe", "fields": {"other": {"ref": "Bulb"}}}]},
+        "TallPost": {"prefab": "#Post", "transform": {"scale": [1, 3, 1]}}
+      },
+      "objects": [
+        {"name": "Street", "children": [
+          {"prefab": "#Post", "name": "P1", "id": "p1", "transform": {"position": [1, 0, 0]}},
+          {"prefab": "#TallPost", "name": "P2", "id": "p2",
+           "overrides": [{"path": "Bulb", "type": "Probe", "fields": {"count": 7}}]}]},
+        {"name": "Watcher", "components": [{"type": "Probe", "fields": {"target": {"ref": "#p2/Bulb"}, "other": {"ref": "#p1/Bulb"}}}]}
+      ]})");
+    ASSERT_TRUE(result.Ok) << result.Problem.Text();
+    SceneObject& street = *result.Roots[0];
+    SceneObject& p1 = *Live(street, "P1");
+    SceneObject& p2 = *Live(street, "P2");
+    EXPECT_EQ(p1.Tag(), "Cube");
+    EXPECT_EQ(p2.Tag(), "Cube");
+    EXPECT_EQ(p1.GetTransform().LocalPosition(), (Vec3{1, 0, 0}));
+    EXPECT_EQ(p2.GetTransform().LocalScale(), (Vec3{1, 3, 1}));
+    SceneObject& bulb1 = *Live(p1, "Bulb");
+    SceneObject& bulb2 = *Live(p2, "Bulb");
+    EXPECT_EQ(bulb1.GetComponent<Probe>()->label, "post");
+    EXPECT_EQ(bulb1.GetComponent<Probe>()->count, 1);
+    EXPECT_EQ(bulb2.GetComponent<Probe>()->count, 7);
+    // Paths written in the scene prefab resolve in each copy.
+    EXPECT_EQ(bulb1.GetComponent<Probe>()->target.Get(), &bulb1);
+    EXPECT_EQ(bulb2.GetComponent<Probe>()->target.Get(), &bulb2);
+    EXPECT_EQ(p2.GetComponent<Probe>()->other.Get(), bulb2.GetComponent<Probe>());
+    const Probe& watcher = *result.Roots[1]->GetComponent<Probe>();
+    EXPECT_EQ(watcher.target.Get(), &bulb2);
+    EXPECT_EQ(watcher.other.Get(), bulb1.GetComponent<Probe>());
 }
 
 TEST_F(ContentTest, IdsFollowHierarchyOrder) {

@@ -12,6 +12,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/ParticleSystemRenderer.h"
 #include "platform/render/PassImage.h"
+#include "platform/render/RenderRegistry.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/SpriteMask.h"
@@ -124,6 +125,29 @@ TEST_F(RenderSystemTest, CullingMaskActiveAndEnabledDecideWhatIsDrawn) {
     cam.SetEnabled(false);
     Frame();
     EXPECT_TRUE(Null().LastFrame()->cameras.empty());
+}
+
+// Leaving blanks an entry and rejoining fills it again; walks see the members in id order without the gaps.
+TEST_F(RenderSystemTest, RendererRegistryKeepsIdOrderThroughLeavesAndReturns) {
+    MeshRenderer& a = Box("A", {}, opaqueA.get());
+    MeshRenderer& b = Box("B", {}, opaqueA.get());
+    MeshRenderer& c = Box("C", {}, opaqueA.get());
+    MeshRenderer& d = Box("D", {}, opaqueA.get());
+    const auto live = [] {
+        std::string names;
+        for (const Ref<Renderer>& r : RenderRegistry::Renderers().Live()) names += r.Get()->Owner().Name();
+        return names;
+    };
+    EXPECT_EQ(live(), "ABCD");
+    b.SetEnabled(false);
+    a.SetEnabled(false);
+    b.SetEnabled(true);
+    c.Owner().SetActive(false);
+    EXPECT_EQ(live(), "BD");
+    c.Owner().SetActive(true);
+    a.SetEnabled(true);
+    Destroy(d.Owner());
+    EXPECT_EQ(live(), "ABC");
 }
 
 TEST_F(RenderSystemTest, RecordedSlotColoursAreAfterPropertyBlocks) {
@@ -299,7 +323,9 @@ TEST_F(RenderSystemTest, BackendGetsTheFrameInOrder) {
 namespace tako::test {
 namespace {
 
-TEST_F(RenderSystemTest, PassChainPingPongsAndSkipsPassesThatWriteNothing) {
+// The camera draws into its own image; a pass that writes its destination takes over, and only then is the
+// result copied back. Passes that write nothing cost no copy at all.
+TEST_F(RenderSystemTest, PassChainStartsOnTheCameraImageAndCopiesBackOnlyWhatAPassWrote) {
     CallLogBackend backend;
     RenderSystem::Instance().SetBackend(&backend);
     Camera& cam = MakeCamera();
@@ -307,12 +333,13 @@ TEST_F(RenderSystemTest, PassChainPingPongsAndSkipsPassesThatWriteNothing) {
     const PassImage screen = PassImage::ForScreen(1280, 720);
     Material crt("Hidden/CRT", "CRT");
     std::vector<std::string> seen;
+    const RenderSystem::ImagePass nothing = [&](PassImage& s, PassImage& d) { seen.push_back(s.Label() + ">" + d.Label()); };
     const std::vector<RenderSystem::ImagePass> passes = {
         [&](PassImage& s, PassImage& d) {
             seen.push_back(s.Label() + ">" + d.Label());
             Graphics::Blit(s, d, &crt);
         },
-        [&](PassImage& s, PassImage& d) { seen.push_back(s.Label() + ">" + d.Label()); },  // writes nothing
+        nothing,
         [&](PassImage& s, PassImage& d) {
             seen.push_back(s.Label() + ">" + d.Label());
             Graphics::Blit(s, screen);  // not its destination: no swap
@@ -321,12 +348,14 @@ TEST_F(RenderSystemTest, PassChainPingPongsAndSkipsPassesThatWriteNothing) {
     };
     RenderSystem::Instance().DrawWithPasses(view, screen, passes);
     RenderSystem::Instance().DrawWithPasses(view, screen, {});
+    RenderSystem::Instance().DrawWithPasses(view, screen, {nothing});
     RenderSystem::Instance().SetBackend(nullptr);
-    EXPECT_EQ(seen, (std::vector<std::string>{"temporary:0>temporary:1", "temporary:1>temporary:0",
-                                              "temporary:1>temporary:0"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"screen>temporary:0", "temporary:0>temporary:1", "temporary:0>temporary:1",
+                                              "screen>temporary:0"}));
     EXPECT_EQ(backend.calls, (std::vector<std::string>{
-                                 "camera 0 temporary:0", "blit temporary:0 temporary:1", "blit temporary:1 screen",
-                                 "blit temporary:1 temporary:0", "blit temporary:0 screen",
+                                 "camera 0 screen", "blit screen temporary:0", "blit temporary:0 screen",
+                                 "blit temporary:0 temporary:1", "blit temporary:1 screen",
+                                 "camera 0 screen",
                                  "camera 0 screen"}));
 }
 
