@@ -50,7 +50,8 @@ Routine CameraTrackerEventObject::WaitForZoom() {
         if (zoom == nullptr) {
             co_return;
         }
-        if (!zoom->IsCameraMoving()) {
+        // A camera that tracks nothing stays in its moving state without moving: the step is done at once.
+        if (!zoom->IsCameraMoving() || !zoom->IsTrackObject) {
             IsDone = true;
             co_return;
         }

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "camera/CameraAPI.h"
+#include "camera/CameraZoom.h"
 #include "level/AnimationEventObject.h"
 #include "level/CageObstacleEventObject.h"
 #include "level/CameraTrackerEventObject.h"
@@ -175,6 +177,45 @@ TEST_F(EventStepTest, TheAnimatorStepSetsTheBoolWithoutATriggerAndIsNeverDoneWit
     EngineScope::Frames(4);
     EXPECT_TRUE(animator.GetBool("isLit"));
     EXPECT_FALSE(step.IsDone);
+}
+
+// The camera step hands its settings to the main camera's zoom (a negative number keeps the zoom's own) and is
+// done when the camera has arrived, or at once when it tracks nothing; without a zoom it is reported.
+TEST_F(EventStepTest, TheCameraStepSetsTheZoomAndIsDoneWhenTheCameraArrives) {
+    SceneObject& cameraObject = SceneObject::Create("MainCamera");
+    Camera& camera = cameraObject.AddComponent<Camera>();
+    auto& level = SceneObject::Create("GameLevelManager").AddComponent<GameLevelManager>();
+    level.SetMainCamera(&camera);
+    auto& step = StepOn<CameraTrackerEventObject>("Zoom");
+    EXPECT_FALSE(step.Execute(&level, nullptr));
+    EXPECT_TRUE(_log.Contains(LogLevel::Error, "Event step \"Zoom\" finds no camera zoom on the main camera; skipped"));
+
+    cameraObject.AddComponent<CameraAPI>();
+    auto& zoom = cameraObject.AddComponent<CameraZoom>();
+    SceneObject& target = SceneObject::Create("Target");
+    EngineScope::Frames(1);
+    zoom.ZoomDamper = 0.5f;
+    step.NewZoomToSize = 20.0f;
+    step.NewZoomDuration = 0.25f;
+    step.NewZoomDamper = -1.0f;
+    step.NewIsTrackObject = true;
+    step.NewTrackedObject = &target;
+    ASSERT_TRUE(step.Execute(&level, nullptr));
+    EXPECT_EQ(zoom.ZoomToSize, 20.0f);
+    EXPECT_EQ(zoom.ZoomDuration, 0.25f);
+    EXPECT_EQ(zoom.ZoomDamper, 0.5f);
+    EXPECT_EQ(zoom.TrackedObject.Get(), &target);
+    EXPECT_TRUE(zoom.IsCameraMoving());
+    EXPECT_FALSE(step.IsDone);
+    for (int frame = 0; frame < 600 && !step.IsDone; ++frame) EngineScope::Frames(1);
+    EXPECT_TRUE(step.IsDone);
+    EXPECT_FALSE(zoom.IsCameraMoving());
+
+    step.NewIsTrackObject = false;
+    ASSERT_TRUE(step.Execute(&level, nullptr));
+    EXPECT_FALSE(step.IsDone);
+    EngineScope::Frames(2);
+    EXPECT_TRUE(step.IsDone);
 }
 
 TEST_F(EventStepTest, TheFriendStepSwitchesManualTaps) {
