@@ -10,8 +10,6 @@ echo "[play] configuring and building the release build in build/release"
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$(tako_jobs)" --target tako
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
-  # The start scene and the menus are placeholders so far: without arguments, start at the first level.
-  [ $# -eq 0 ] && set -- --scene Level001
   echo "[play] starting the game in a window: tako $*"
   exec build/release/src/app/tako "$@"
 else

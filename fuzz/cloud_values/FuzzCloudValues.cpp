@@ -1,5 +1,6 @@
-// Feeds arbitrary bytes to the cloud value store parser. Whatever it accepts must serialise and parse back to
-// the same values, and merging it with itself must change nothing.
+// Feeds arbitrary bytes to the cloud file reader. Whatever it accepts must serialise and read back to the same
+// values; merging it into itself must change nothing, and merging it into an empty store must give it back.
+// Whatever it refuses must carry no values and say why.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -8,14 +9,23 @@
 #include "platform/services/CloudVariables.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using tako::CloudVariables;
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    const tako::CloudVariables::ParseResult first = tako::CloudVariables::Parse(text);
-    if (!first.validHeader) return 0;
+    const CloudVariables::ParseResult first = CloudVariables::Parse(text);
+    if (first.status != CloudVariables::ParseStatus::Ok) {
+        if (!(first.variables == CloudVariables()) || first.error.empty()) std::abort();
+        return 0;
+    }
     const std::string serialised = first.variables.Serialise();
-    const tako::CloudVariables::ParseResult second = tako::CloudVariables::Parse(serialised);
-    if (!second.validHeader || second.badLines != 0 || !(second.variables == first.variables)) std::abort();
+    const CloudVariables::ParseResult second = CloudVariables::Parse(serialised);
+    if (second.status != CloudVariables::ParseStatus::Ok || !(second.variables == first.variables)) std::abort();
     if (second.variables.Serialise() != serialised) std::abort();
-    tako::CloudVariables merged = first.variables;
+
+    CloudVariables merged = first.variables;
     if (merged.MergeFrom(first.variables) || !(merged == first.variables)) std::abort();
+    CloudVariables empty;
+    empty.SetDevice(first.variables.Device());
+    empty.MergeFrom(first.variables);
+    if (!(empty == first.variables)) std::abort();
     return 0;
 }

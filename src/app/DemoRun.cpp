@@ -1,17 +1,48 @@
 #include "app/DemoRun.h"
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <iostream>
 
+#include "platform/core/Component.h"
 #include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
 #include "platform/core/Scenes.h"
 #include "platform/io/Files.h"
 #include "platform/io/Resources.h"
 #include "platform/render/RenderSystem.h"
+#include "save/GameRecords.h"
+#include "save/PersistentDataManager.h"
+#include "startup/InitializeGame.h"
 
 namespace tako {
 
 namespace {
+
+constexpr const char* DemoStartScene = "DemoStart";
+
+// What the start scene leaves for the levels, without the intro and the cloud save: the saved records read
+// from the data directory, created or refreshed. Progress made in the demo only ever adds to the player's.
+class DemoStart : public Component {
+    TAKO_COMPONENT(DemoStart, Component)
+
+public:
+    void Start() override {
+        Ostrel::SceneManagement::PersistentDataManager& store = Ostrel::SceneManagement::PersistentDataManager::Instance();
+        store.IsSaveAsJSON = true;
+        store.Load(true, true, false);
+        GameRecords::InitializeLocalRecords(InitializeGame::GetSystemLangugage(), 1);
+    }
+};
+
+// The level's solution, played from the demo's start: the level is loaded first.
+std::filesystem::path DemoScript(const std::filesystem::path& folder, const std::string& scene,
+                                 const std::filesystem::path& solution) {
+    const std::filesystem::path script = folder / (scene + ".script");
+    Files::WriteAllText(script, "load " + scene + "\n" + Files::ReadAllText(solution));
+    return script;
+}
 
 // "; screenshots: A and B" for those of the run's screenshots that were written, or nothing.
 std::string WrittenScreenshots(const RunnerOptions& options) {
@@ -52,13 +83,17 @@ int RunDemo(const RunnerOptions& base, FramePresenter* presenter) {
     } else {
         std::cout << "[demo] no rendering backend: no screenshots (--render offscreen draws them)\n";
     }
+    const std::filesystem::path scripts =
+        std::filesystem::temp_directory_path() / ("tako-demo-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(scripts);
+    Scenes::Register(DemoStartScene, [] { SceneObject::Create(DemoStartScene).AddComponent<DemoStart>(); });
     int worst = RunnerOk;
     for (const auto& [scene, solution] : levels) {
         Engine::Instance().Reset();
         RunnerOptions options = base;
-        options.scene = scene;
+        options.scene = DemoStartScene;
         options.buildIndex = -1;
-        options.scriptPath = solution.string();
+        options.scriptPath = DemoScript(scripts, scene, solution).string();
         options.screenshotPath.clear();
         if (screenshots) {
             // Two seconds in: the opening is over and the player is about to move.
@@ -80,6 +115,10 @@ int RunDemo(const RunnerOptions& base, FramePresenter* presenter) {
                   << WrittenScreenshots(options) << '\n';
         if (status > worst) worst = status;
     }
+    Engine::Instance().Reset();
+    Scenes::Unregister(DemoStartScene);
+    std::error_code ignored;
+    std::filesystem::remove_all(scripts, ignored);
     return worst;
 }
 

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <iostream>
 #include <optional>
+#include <utility>
 
 #include "platform/anim/AnimTypes.h"
 #include "platform/audio/AudioTypes.h"
@@ -18,6 +19,8 @@
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/RenderTypes.h"
+#include "platform/services/CloudServices.h"
+#include "platform/services/LocalCloudService.h"
 #include "platform/services/ServicesSystem.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/UiTypes.h"
@@ -87,6 +90,15 @@ bool InstallRuntime(const RuntimeOptions& options) {
     } catch (const std::exception& e) {
         std::cerr << "tako: " << e.what() << '\n';
         return false;
+    }
+
+    if (!options.cloudDir.empty()) {
+        // Absolute now, so that the folder stays the same whatever the working directory becomes.
+        std::error_code error;
+        const std::filesystem::path cloudDir = std::filesystem::absolute(options.cloudDir, error);
+        LocalCloudService::Options cloud;
+        cloud.cloudDir = error ? std::filesystem::path(options.cloudDir) : cloudDir;
+        CloudServices::Install<LocalCloudService>(std::move(cloud));
     }
 
     InstallPlatformModules();

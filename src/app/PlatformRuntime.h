@@ -9,6 +9,7 @@ struct RuntimeOptions {
     std::string dataDir;       // empty: $TAKO_DATA_DIR or the per-user data directory
     std::string platformKind;  // empty: the build's own kind ("Android", "IOS", "Desktop", ...)
     std::string language;      // empty: the device locale
+    std::string cloudDir;      // empty: the cloud folder in the data directory
 };
 
 // Installs the platform modules (types, frame systems), the game's types and the content (build list, scene

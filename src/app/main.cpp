@@ -114,6 +114,9 @@ int main(int argc, char** argv) {
         ->check(FiniteRange(tako::RunnerLimits::MinFrameTime, tako::RunnerLimits::MaxFrameTime, " seconds"));
     app.add_option("--screen", screen, "Headless screen size WxH (default 1280x720)");
     app.add_option("--data-dir", runtime.dataDir, "Persistent data directory (default: the per-user data directory)");
+    app.add_option("--cloud-dir", runtime.cloudDir,
+                   "Cloud save folder, e.g. one that a sync tool shares between machines (default: cloud-account "
+                   "in the data directory)");
     app.add_option("--script", run.scriptPath, "Input script (see docs/runner.md)")->check(CLI::ExistingFile);
     app.add_option("--trace", run.tracePath, "Write a JSON-lines trace to this file");
     std::string seed;

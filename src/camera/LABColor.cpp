@@ -10,7 +10,8 @@ namespace {
 float Linearise(float c) { return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.2f); }
 float Encode(float c) { return c > 0.0031308f ? 1.055f * std::pow(c, 1.0f / 2.4f) - 0.055f : 12.92f * c; }
 float F(float t) { return t > 0.008856f ? std::cbrt(t) : 7.787f * t + 16.0f / 116.0f; }
-float G(float f) { return f > 0.2068966f ? f * f * f : (f - 16.0f / 116.0f) * 0.04280619f; }
+// Below f = 6/29 the inverse of F's straight part, slope 3 (6/29)^2, so that G meets the cube at 6/29.
+float G(float f) { return f > 0.2068966f ? f * f * f : (f - 16.0f / 116.0f) * 0.12841855f; }
 
 }  // namespace
 

@@ -4,7 +4,9 @@
 
 namespace tako {
 
-// A colour in L*a*b* space, where interpolation follows perceived brightness and hue.
+// A colour in L*a*b* space, where interpolation follows perceived brightness and hue. The conversion
+// linearises with the exponent 2.2 and encodes with 1/2.4, so a colour converted there and back comes out a
+// little lighter (mid grey 0.5 becomes 0.53); black, white and the primaries come back as they were.
 struct LABColor {
     float L = 0.0f;
     float A = 0.0f;

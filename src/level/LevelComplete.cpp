@@ -2,9 +2,9 @@
 
 #include <cstddef>
 
+#include "camera/LightBeam.h"
 #include "level/AnimatorExtension.h"
 #include "level/GameLevelManager.h"
-#include "level/LightBeam.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"

@@ -1,5 +1,6 @@
 #include "level/LevelTypes.h"
 
+#include "camera/CameraTypes.h"
 #include "level/ActionSequenceRunner.h"
 #include "level/ActionSequencer.h"
 #include "level/AnimationEventObject.h"
@@ -13,7 +14,6 @@
 #include "level/GameLevelManager.h"
 #include "level/LevelComplete.h"
 #include "level/LevelData.h"
-#include "level/LightBeam.h"
 #include "level/LizerdEventObject.h"
 #include "level/NodeObstacleEventObject.h"
 #include "level/RotateEventObject.h"
@@ -30,12 +30,13 @@ namespace tako {
 
 void RegisterLevelTypes() {
     RegisterStartupTypes();
+    // The level-complete screen finds its light beams by their marker.
+    RegisterCameraTypes();
     TypeRegistry::Register<ActionSequencer>();
     TypeRegistry::Register<ActionSequenceRunner>();
     TypeRegistry::Register<LevelData>();
     TypeRegistry::Register<GameLevelManager>();
     TypeRegistry::Register<LevelComplete>();
-    TypeRegistry::Register<LightBeam>();
     // Scripted events: triggers, sequences and the step kinds.
     TypeRegistry::Register<EventTrigger>();
     TypeRegistry::Register<EventObjectSequencer>();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <utility>
 
 #include "platform/io/Log.h"
 
@@ -20,9 +21,9 @@ std::string PlayerStepsText::Flatten(const CustomSerializableIntDictionary& tabl
     return text;
 }
 
-std::vector<std::pair<std::string, std::int32_t>> PlayerStepsText::Parse(std::string_view text) {
-    std::vector<std::pair<std::string, std::int32_t>> entries;
-    if (text.empty()) return entries;
+PlayerStepsText::Reading PlayerStepsText::Read(std::string_view text) {
+    Reading reading;
+    if (text.empty()) return reading;
     std::size_t start = 0;
     for (;;) {
         const std::size_t end = std::min(text.find('.', start), text.size());
@@ -38,13 +39,19 @@ std::vector<std::pair<std::string, std::int32_t>> PlayerStepsText::Parse(std::st
             ok = !number.empty() && result.ec == std::errc() && result.ptr == last;
         }
         if (ok)
-            entries.emplace_back(std::string(piece.substr(0, dash)), value);
+            reading.entries.emplace_back(std::string(piece.substr(0, dash)), value);
         else
-            Log::Warning("Unreadable PlayerSteps entry \"" + std::string(piece) + "\"");
+            reading.unreadable.emplace_back(piece);
         if (end == text.size()) break;
         start = end + 1;
     }
-    return entries;
+    return reading;
+}
+
+PlayerStepsText::Entries PlayerStepsText::Parse(std::string_view text) {
+    Reading reading = Read(text);
+    for (const std::string& piece : reading.unreadable) Log::Warning("Unreadable PlayerSteps entry \"" + piece + "\"");
+    return std::move(reading.entries);
 }
 
 }  // namespace tako::Ostrel::SceneManagement

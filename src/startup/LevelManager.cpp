@@ -1,5 +1,7 @@
 #include "startup/LevelManager.h"
 
+#include <algorithm>
+#include <cctype>
 #include <memory>
 
 #include "platform/core/SceneObject.h"
@@ -15,16 +17,11 @@ namespace tako {
 
 using Ostrel::SceneManagement::IDataPersister;
 using Ostrel::SceneManagement::PersistentDataManager;
+using Ostrel::SceneManagement::PlayerStepsText;
 using Ostrel::SceneManagement::SavedData;
 using Ostrel::SceneManagement::SceneController;
 
 namespace {
-
-std::shared_ptr<SavedData> Record(const char* id) {
-    auto& data = PersistentDataManager::Instance().Data();
-    const auto found = data.find(id);
-    return found != data.end() ? found->second : nullptr;
-}
 
 // An integer of the record, if it has one.
 bool ReadInt(const SavedData* record, const char* key, std::int32_t& out) {
@@ -33,6 +30,31 @@ bool ReadInt(const SavedData* record, const char* key, std::int32_t& out) {
     }
     out = record->IntegerDictionary.Get(key);
     return true;
+}
+
+// The progress integers shared with the cloud, in the order they are compared, with the error of a missing one.
+struct CloudInt {
+    const char* key;
+    const char* missing;
+};
+constexpr CloudInt CloudInts[] = {
+    {"CompletedLevel", "Missing Completed Level Data"},
+    {"CompletedChapter", "Missing Completed Chapter Data"},
+    {"CurrentLevel", "Missing Current Level Data"},
+    {"CurrentChapter", "Missing Current Chapter Data"},
+};
+constexpr const char* LanguageKey = "Language";
+constexpr const char* PlayerStepsKey = "PlayerSteps";
+
+// "Level" and digits: the level scenes of the build.
+bool IsLevelScene(const std::string& name) {
+    return name.size() > 5 && name.starts_with("Level") &&
+           std::all_of(name.begin() + 5, name.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; });
+}
+
+bool IsMadeLevel(int buildIndex) {
+    const std::string& name = Scenes::BuildList()[static_cast<std::size_t>(buildIndex)];
+    return IsLevelScene(name) && !Scenes::IsPlaceholder(name);
 }
 
 }  // namespace
@@ -80,7 +102,7 @@ void LevelManager::ReleaseSurvivingMusic() {
 
 void LevelManager::LevelSelect() {
     ReleaseSurvivingMusic();
-    SaveAndLoadScene("MainMenu");
+    SaveAndLoadScene(MainMenuScene);
 }
 
 void LevelManager::Credits() {
@@ -89,6 +111,12 @@ void LevelManager::Credits() {
 }
 
 void LevelManager::SaveThenLoadScene(const std::string& sceneName) {
+    std::string target = sceneName;
+    if (target != MainMenuScene && Scenes::IsPlaceholder(target)) {
+        Log::Info("\"" + target + "\" is not made yet; going to the main menu instead");
+        ReleaseSurvivingMusic();
+        target = MainMenuScene;
+    }
     SaveLocalPersistentDataToLocalCloud();
     SaveLocalPlayerDataToLocalCloud();
     PersistentDataManager& store = PersistentDataManager::Instance();
@@ -96,11 +124,11 @@ void LevelManager::SaveThenLoadScene(const std::string& sceneName) {
         store.UnregisterPersister(*persister);
     }
     store.Save();
-    SceneController::Instance().LoadScene(sceneName);
+    SceneController::Instance().LoadScene(target);
 }
 
 void LevelManager::GoToNextLevel() {
-    const std::shared_ptr<SavedData> progress = Record(PersistentGameDataId);
+    const std::shared_ptr<SavedData> progress = GameRecords::PersistentGameData();
     if (progress == nullptr) {
         Log::Warning(MissingPersistentGameDataWarning);
     }
@@ -130,9 +158,24 @@ void LevelManager::GoToNextLevel() {
     Log::Error("No more levels, returning to level select");
 }
 
+int LevelManager::HighestUnlockedLevel() const {
+    std::int32_t current = _initialLevelIndexOffset;
+    if (!ReadInt(GameRecords::PersistentGameData().get(), "CurrentLevel", current)) {
+        Log::Warning(MissingPersistentGameDataWarning);
+    }
+    const int count = Scenes::BuildCount();
+    for (int index = std::min(current, count - 1); index >= _initialLevelIndexOffset; --index) {
+        if (IsMadeLevel(index)) return index;
+    }
+    for (int index = std::max(_initialLevelIndexOffset, 0); index < count; ++index) {
+        if (IsMadeLevel(index)) return index;
+    }
+    return -1;
+}
+
 void LevelManager::SavePlayerAchievement(std::int32_t value) {
-    const std::shared_ptr<SavedData> progress = Record(PersistentGameDataId);
-    if (progress == nullptr || Record(PlayerDataId) == nullptr) {
+    const std::shared_ptr<SavedData> progress = GameRecords::PersistentGameData();
+    if (progress == nullptr || GameRecords::PlayerData() == nullptr) {
         return;
     }
     progress->IntegerDictionary.Set("DashTest", value);
@@ -140,30 +183,20 @@ void LevelManager::SavePlayerAchievement(std::int32_t value) {
 }
 
 void LevelManager::SaveLocalPersistentDataToLocalCloud() {
-    const std::shared_ptr<SavedData> progress = Record(PersistentGameDataId);
+    const std::shared_ptr<SavedData> progress = GameRecords::PersistentGameData();
     if (progress == nullptr) {
         return;
     }
     ICloudService& cloud = CloudServices::Instance();
-    struct IntKey {
-        const char* key;
-        const char* missing;
-    };
-    static constexpr IntKey intKeys[] = {
-        {"CompletedLevel", "Missing Completed Level Data"},
-        {"CompletedChapter", "Missing Completed Chapter Data"},
-        {"CurrentLevel", "Missing Current Level Data"},
-        {"CurrentChapter", "Missing Current Chapter Data"},
-    };
-    for (const IntKey& entry : intKeys) {
+    for (const CloudInt& entry : CloudInts) {
         if (progress->IntegerDictionary.ContainsKey(entry.key)) {
             cloud.SetInt(entry.key, progress->IntegerDictionary.Get(entry.key));
         } else {
             Log::Error(entry.missing);
         }
     }
-    if (progress->StringDictionary.ContainsKey("Language")) {
-        cloud.SetString("Language", progress->StringDictionary.Get("Language"));
+    if (progress->StringDictionary.ContainsKey(LanguageKey)) {
+        cloud.SetString(LanguageKey, progress->StringDictionary.Get(LanguageKey));
     } else {
         Log::Error("Missing Language Data");
     }
@@ -171,15 +204,83 @@ void LevelManager::SaveLocalPersistentDataToLocalCloud() {
 
 void LevelManager::SaveLocalPlayerDataToLocalCloud() {
     // Without the local record there is nothing to copy; writing "" would wipe the cloud's copy.
-    const std::shared_ptr<SavedData> player = Record(PlayerDataId);
+    const std::shared_ptr<SavedData> player = GameRecords::PlayerData();
     if (player == nullptr) {
         return;
     }
-    CloudServices::Instance().SetString("PlayerSteps",
-                                        Ostrel::SceneManagement::PlayerStepsText::Flatten(player->IntegerDictionary));
+    CloudServices::Instance().SetString(PlayerStepsKey, PlayerStepsText::Flatten(player->IntegerDictionary));
 }
 
-bool LevelManager::IsLocalPersistentDataNew() { return Record(PersistentGameDataId) == nullptr; }
-bool LevelManager::IsLocalPlayerDataNew() { return Record(PlayerDataId) == nullptr; }
+bool LevelManager::LoadLocalCloudToLocalPersistentData() {
+    const std::shared_ptr<SavedData> progress = GameRecords::PersistentGameData();
+    if (progress == nullptr) {
+        Log::Warning(MissingPersistentGameDataWarning);
+        return false;
+    }
+    ICloudService& cloud = CloudServices::Instance();
+    for (const CloudInt& entry : CloudInts) {
+        progress->IntegerDictionary.Set(entry.key, cloud.GetInt(entry.key));
+    }
+    progress->StringDictionary.Set(LanguageKey, cloud.GetString(LanguageKey));
+    return true;
+}
+
+bool LevelManager::LoadLocalCloudToLocalPlayerData() {
+    const std::shared_ptr<SavedData> player = GameRecords::PlayerData();
+    const std::string text = CloudServices::Instance().GetString(PlayerStepsKey);
+    if (player == nullptr || text.empty()) {
+        return false;
+    }
+    const PlayerStepsText::Reading reading = PlayerStepsText::Read(text);
+    if (!reading.unreadable.empty()) {
+        Log::Warning("The cloud's PlayerSteps cannot be read (\"" + reading.unreadable.front() +
+                     "\" is no key and number); PlayerData stays as it is on this device");
+        return false;
+    }
+    player->IntegerDictionary.Clear();
+    for (const auto& [key, value] : reading.entries) {
+        player->IntegerDictionary.Add(key, value);
+    }
+    return true;
+}
+
+bool LevelManager::IsLocalPersistentDataNew() { return GameRecords::PersistentGameData() == nullptr; }
+bool LevelManager::IsLocalPlayerDataNew() { return GameRecords::PlayerData() == nullptr; }
+
+bool LevelManager::IsCloudPersistentDataNew() {
+    ICloudService& cloud = CloudServices::Instance();
+    for (const CloudInt& entry : CloudInts) {
+        if (cloud.GetInt(entry.key) != 0) return false;
+    }
+    return cloud.GetString(LanguageKey).empty();
+}
+
+bool LevelManager::IsCloudPlayerDataNew() { return CloudServices::Instance().GetString(PlayerStepsKey).empty(); }
+
+bool LevelManager::IsLocalPersistentDataSameAsCloudData() {
+    const std::shared_ptr<SavedData> progress = GameRecords::PersistentGameData();
+    if (progress == nullptr) return false;
+    ICloudService& cloud = CloudServices::Instance();
+    for (const CloudInt& entry : CloudInts) {
+        std::int32_t local = 0;
+        if (!ReadInt(progress.get(), entry.key, local) || local != cloud.GetInt(entry.key)) return false;
+    }
+    return progress->StringDictionary.ContainsKey(LanguageKey) &&
+           progress->StringDictionary.Get(LanguageKey) == cloud.GetString(LanguageKey);
+}
+
+bool LevelManager::IsLocalPlayerDataSameAsCloudData() {
+    const std::shared_ptr<SavedData> player = GameRecords::PlayerData();
+    return player != nullptr &&
+           PlayerStepsText::Flatten(player->IntegerDictionary) == CloudServices::Instance().GetString(PlayerStepsKey);
+}
+
+void LevelManager::DeleteAllCloudVariables(bool shouldSaveToCloudAfterDelete) {
+    CloudServices::Instance().DeleteAll();
+    PersistentDataManager::Instance().IsSaveToCloud = shouldSaveToCloudAfterDelete;
+}
+
+void LevelManager::RemovePersistentGameData() { PersistentDataManager::Instance().Data().erase(PersistentGameDataId); }
+void LevelManager::RemoveAllPlayerData() { PersistentDataManager::Instance().Data().erase(PlayerDataId); }
 
 }  // namespace tako

@@ -4,22 +4,22 @@
 #include <string>
 
 #include "platform/core/Component.h"
+#include "save/GameRecords.h"
 
 namespace tako {
 
 // The level index and scene-changing base of every scene manager (the start scene's, the menu's, the
-// levels'). Scene changes save the progress first and go through the scene loader.
-//
-// Every virtual member is defined here in the class, so the type has no key function: modules that only look
-// a level manager up (and cast to it) get its type information without linking the start-up library.
+// levels'). Scene changes save the progress first and go through the scene loader. Its static operations
+// copy the progress between the saved records and the cloud variables.
 class LevelManager : public Component {
     TAKO_COMPONENT(LevelManager, Component)
 
 public:
-    static constexpr const char* PersistentGameDataId = "PersistentGameData";
-    static constexpr const char* PlayerDataId = "PlayerData";
+    static constexpr const char* PersistentGameDataId = GameRecords::PersistentGameDataId;
+    static constexpr const char* PlayerDataId = GameRecords::PlayerDataId;
     static constexpr const char* MissingPersistentGameDataWarning =
         "PersistentGameData not created. Start from \"StartScene\" to ensure game data saves persistently";
+    static constexpr const char* MainMenuScene = "MainMenu";
 
     std::int32_t MAX_LEVEL = 99;
 
@@ -43,10 +43,16 @@ public:
     // level. The caller has raised the index to the next build index.
     virtual void NextLevel() { GoToNextLevel(); }
     // Copies the progress to the cloud values, unregisters this object's level data from the store, saves
-    // the record files and loads the scene.
+    // the record files and loads the scene. A scene the build list marks as not made yet leads to the main
+    // menu instead.
     virtual void SaveAndLoadScene(const std::string& sceneName) { SaveThenLoadScene(sceneName); }
     void LevelSelect();
     void Credits();
+
+    // The build index of the level that playing on starts: the highest made level ("Level" and digits, not a
+    // placeholder) at or below the saved "CurrentLevel", else the first made level of the build (the first
+    // level is always open). -1 when the build has no level.
+    int HighestUnlockedLevel() const;
 
     // Sets "DashTest" of the progress record (nodes walked in the level just completed).
     static void SavePlayerAchievement(std::int32_t value);
@@ -55,8 +61,30 @@ public:
     static void SaveLocalPersistentDataToLocalCloud();
     // "PlayerData" flattened into the cloud text "PlayerSteps".
     static void SaveLocalPlayerDataToLocalCloud();
+    // The four progress integers and "Language" of the cloud copied into "PersistentGameData". False (with
+    // the missing-record warning) when there is no such record.
+    static bool LoadLocalCloudToLocalPersistentData();
+    // The cloud's "PlayerSteps" replaces the integer table of "PlayerData". False when the record is missing
+    // or the text is empty, and when a piece of the text cannot be read: then the table stays as it is and
+    // the log says so.
+    static bool LoadLocalCloudToLocalPlayerData();
+
     static bool IsLocalPersistentDataNew();
     static bool IsLocalPlayerDataNew();
+    // The four integer cloud variables are 0 and "Language" is empty.
+    static bool IsCloudPersistentDataNew();
+    // "PlayerSteps" is empty.
+    static bool IsCloudPlayerDataNew();
+    // "CompletedLevel", "CompletedChapter", "CurrentLevel", "CurrentChapter" and "Language" of the record equal
+    // the cloud's; a missing record or key counts as a difference.
+    static bool IsLocalPersistentDataSameAsCloudData();
+    // The flattened "PlayerData" equals "PlayerSteps"; a missing record counts as a difference.
+    static bool IsLocalPlayerDataSameAsCloudData();
+
+    // Clears every cloud variable; then cloud saving of the store takes `shouldSaveToCloudAfterDelete`.
+    static void DeleteAllCloudVariables(bool shouldSaveToCloudAfterDelete);
+    static void RemovePersistentGameData();
+    static void RemoveAllPlayerData();
 
     static void Fields(FieldList<LevelManager>& f);
 

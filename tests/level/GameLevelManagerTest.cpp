@@ -13,7 +13,7 @@
 #include "level/GameLevelManager.h"
 #include "level/LevelComplete.h"
 #include "level/LevelData.h"
-#include "level/LightBeam.h"
+#include "camera/LightBeam.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/core/Engine.h"

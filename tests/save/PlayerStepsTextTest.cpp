@@ -22,15 +22,20 @@ TEST(PlayerStepsText, FlattensInKeyOrderAndReadsBack) {
     EXPECT_EQ(PlayerStepsText::Parse(PlayerStepsText::Flatten(table)), expected);
 }
 
-TEST(PlayerStepsText, UnreadablePiecesAreSkippedWithAWarning) {
+TEST(PlayerStepsText, UnreadablePiecesAreSkippedWithAWarningOrListedByRead) {
+    const char* text = "a-1.nodash.b-.c-x.d-1-2.e-99999999999.f- 3..g-+4.h-5";
+    const std::vector<std::string> unreadable{"nodash", "b-", "c-x", "d-1-2", "e-99999999999", "f- 3", "", "g-+4"};
     Log::SetConsoleEnabled(false);
     LogCapture log;
-    const Entries entries = PlayerStepsText::Parse("a-1.nodash.b-.c-x.d-1-2.e-99999999999.f- 3..g-+4.h-5");
+    const PlayerStepsText::Reading reading = PlayerStepsText::Read(text);
+    EXPECT_EQ(log.Count(LogLevel::Warning), 0) << "Read leaves the reporting to its caller";
+    const Entries entries = PlayerStepsText::Parse(text);
     Log::SetConsoleEnabled(true);
     EXPECT_EQ(entries, (Entries{{"a", 1}, {"h", 5}}));
-    for (const char* piece : {"nodash", "b-", "c-x", "d-1-2", "e-99999999999", "f- 3", "", "g-+4"})
-        EXPECT_TRUE(log.Contains(LogLevel::Warning, std::string("Unreadable PlayerSteps entry \"") + piece + "\""))
-            << piece;
+    EXPECT_EQ(reading.entries, entries);
+    EXPECT_EQ(reading.unreadable, unreadable);
+    for (const std::string& piece : unreadable)
+        EXPECT_TRUE(log.Contains(LogLevel::Warning, "Unreadable PlayerSteps entry \"" + piece + "\"")) << piece;
 }
 
 }  // namespace

@@ -5,18 +5,22 @@
 #include "platform/core/Component.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Scenes.h"
+#include "save/GameRecords.h"
 #include "save/PersistentDataManager.h"
-#include "save/FreshGameRecords.h"
+#include "startup/InitializeGame.h"
 
 namespace tako::testing {
 
-// What the start scene leaves behind once it runs: the saved-data store (kept across loads, no cloud) with the
-// records of a fresh game.
+// What the start scene leaves behind for a new player: the saved-data store (kept across loads, no cloud)
+// with the records created by the start-up itself.
 class FreshGame : public Component {
     TAKO_COMPONENT(FreshGame, Component)
 
 public:
-    void Start() override { Ostrel::SceneManagement::CreateFreshGameRecords(Ostrel::SceneManagement::PersistentDataManager::Instance()); }
+    void Start() override {
+        Ostrel::SceneManagement::PersistentDataManager::Instance().IsSaveToCloud = false;
+        GameRecords::InitializeLocalRecords(InitializeGame::GetSystemLangugage(), 1);
+    }
 };
 
 // Registers a scene of that name holding only a FreshGame: start there, then load the level.

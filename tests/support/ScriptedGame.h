@@ -19,8 +19,9 @@ namespace tako::testing {
 
 // The game played headless through the real runner on a scratch folder "<prefix>-<pid>", whose "data" is the
 // data directory (the runtime is installed once per process, so the folder is the same for all of its tests).
-// Each run starts in a scene holding a fresh game's records and plays one script from there. Set TAKO_KEEP_E2E
-// to keep the folder with its trace and saves.
+// Each run starts in a scene holding a fresh game's records, or with an empty start scene name at the build
+// list's first scene as the game does, and plays one script from there. Set TAKO_KEEP_E2E to keep the folder
+// with its trace and saves.
 class ScriptedGame {
 public:
     ScriptedGame(const std::string& prefix, std::string startScene, RuntimeOptions runtime)
@@ -31,11 +32,11 @@ public:
         runtime.dataDir = (_dir / "data").string();
         _installed = InstallRuntime(runtime);
         Engine::Instance().Reset();
-        RegisterFreshGameScene(_startScene);
+        if (!_startScene.empty()) RegisterFreshGameScene(_startScene);
     }
     ~ScriptedGame() {
         Engine::Instance().Reset();
-        Scenes::Unregister(_startScene);
+        if (!_startScene.empty()) Scenes::Unregister(_startScene);
         if (std::getenv("TAKO_KEEP_E2E") == nullptr) {
             std::error_code error;
             std::filesystem::remove_all(_dir, error);
@@ -47,6 +48,7 @@ public:
     // The runtime could be installed (else its error is on standard error).
     bool Installed() const { return _installed; }
     const std::filesystem::path& Dir() const { return _dir; }
+    std::filesystem::path DataDir() const { return _dir / "data"; }
 
     // Plays `script` from the start scene; the runner's exit code.
     int Run(const std::string& script, bool touchInput) const {

@@ -34,9 +34,10 @@
 #include "player/Slider.h"
 #include "player/Tako.h"
 #include "puzzle/Popup.h"
-#include "save/FreshGameRecords.h"
+#include "save/GameRecords.h"
 #include "save/PersistentDataManager.h"
 #include "save/SavedData.h"
+#include "startup/InitializeGame.h"
 #include "world/CubeManager.h"
 #include "world/Node.h"
 #include "world/NodeLink.h"
@@ -60,7 +61,10 @@ class FreshGameStore : public Component {
     TAKO_COMPONENT(FreshGameStore, Component)
 
 public:
-    void Start() override { Ostrel::SceneManagement::CreateFreshGameRecords(PersistentDataManager::Instance()); }
+    void Start() override {
+        PersistentDataManager::Instance().IsSaveToCloud = false;
+        GameRecords::InitializeLocalRecords(InitializeGame::GetSystemLangugage(), 1);
+    }
 };
 
 std::string PathOf(const SceneObject& object) {

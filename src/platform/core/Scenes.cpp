@@ -33,7 +33,15 @@ int Scenes::BuildIndexOf(std::string_view name) {
 
 const std::vector<std::string>& Scenes::BuildList() { return W().buildList; }
 
-void Scenes::SetBuildList(std::vector<std::string> names) { W().buildList = std::move(names); }
+bool Scenes::IsPlaceholder(std::string_view name) {
+    const auto& placeholders = W().placeholderScenes;
+    return std::find(placeholders.begin(), placeholders.end(), name) != placeholders.end();
+}
+
+void Scenes::SetBuildList(std::vector<std::string> names, std::vector<std::string> placeholders) {
+    W().buildList = std::move(names);
+    W().placeholderScenes = std::move(placeholders);
+}
 
 bool Scenes::LoadBuildList(const std::filesystem::path& file) {
     const std::string where = "Build list " + file.string();
@@ -56,6 +64,7 @@ bool Scenes::LoadBuildList(const std::filesystem::path& file) {
         return false;
     }
     std::vector<std::string> names;
+    std::vector<std::string> placeholders;
     const auto& scenes = doc["scenes"];
     for (std::size_t i = 0; i < scenes.size(); ++i) {
         const auto& entry = scenes[i];
@@ -64,6 +73,10 @@ bool Scenes::LoadBuildList(const std::filesystem::path& file) {
             name = entry.get<std::string>();
         } else if (entry.is_object() && entry.contains("name") && entry["name"].is_string()) {
             name = entry["name"].get<std::string>();
+            const auto placeholder = entry.find("placeholder");
+            if (placeholder != entry.end() && placeholder->is_boolean() && placeholder->get<bool>()) {
+                placeholders.push_back(name);
+            }
         }
         if (name.empty()) {
             Log::PlatformError(where + ": entry " + std::to_string(i) +
@@ -76,7 +89,7 @@ bool Scenes::LoadBuildList(const std::filesystem::path& file) {
         }
         names.push_back(std::move(name));
     }
-    W().buildList = std::move(names);
+    SetBuildList(std::move(names), std::move(placeholders));
     return true;
 }
 

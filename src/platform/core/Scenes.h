@@ -48,9 +48,12 @@ public:
     // -1 when not in the list.
     static int BuildIndexOf(std::string_view name);
     static const std::vector<std::string>& BuildList();
-    static void SetBuildList(std::vector<std::string> names);
-    // Reads {"scenes": ["InitScene", {"name": "MainMenu", ...}, ...]}. False (error logged) on a bad file; the
-    // list is then unchanged.
+    // The build list marks the scene as standing in for one not made yet.
+    static bool IsPlaceholder(std::string_view name);
+    // `placeholders`: the names of the list that stand in for scenes not made yet.
+    static void SetBuildList(std::vector<std::string> names, std::vector<std::string> placeholders = {});
+    // Reads {"scenes": ["InitScene", {"name": "MainMenu", "placeholder": true}, ...]}. False (error logged) on a
+    // bad file; the list is then unchanged.
     static bool LoadBuildList(const std::filesystem::path& file);
     // LoadBuildList of "build.json" in the content root.
     static bool LoadBuildListFromContent();

@@ -78,6 +78,7 @@ public:
     bool SceneExists(const std::string& name) const;
 
     std::vector<std::string> buildList;
+    std::vector<std::string> placeholderScenes;  // entries of the build list marked as not made yet
     std::map<std::string, Scenes::Builder, std::less<>> builders;
     std::vector<SceneSource*> sources;
     int headlessLoadFrames = 2;

@@ -7,30 +7,13 @@
 #include "platform/io/Json.h"
 #include "platform/io/Log.h"
 #include "platform/io/Resources.h"
+#include "platform/render/ColorJson.h"
 #include "platform/render/Texture.h"
 
 namespace tako {
 
 namespace {
 bool Contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
-
-// [r, g, b] or [r, g, b, a] numbers, or "#RRGGBB[AA]".
-Color ReadColor(const nlohmann::json& j, const std::string& where) {
-    if (j.is_string()) {
-        Color c;
-        if (!Color::TryParseHex(j.get<std::string>().c_str(), c)) {
-            throw JsonError(where, "bad colour text");
-        }
-        return c;
-    }
-    if (!j.is_array() || j.size() < 3 || j.size() > 4) {
-        throw JsonError(where, "a colour is [r, g, b(, a)] or \"#RRGGBB(AA)\"");
-    }
-    for (const auto& v : j) {
-        if (!v.is_number()) throw JsonError(where, "colour components must be numbers");
-    }
-    return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j.size() == 4 ? j[3].get<float>() : 1.0f};
-}
 
 Vec4 ReadVector(const nlohmann::json& j, const std::string& where) {
     if (!j.is_array() || j.empty() || j.size() > 4) throw JsonError(where, "a vector is 1 to 4 numbers");
@@ -90,7 +73,7 @@ std::unique_ptr<Material> Material::Load(const std::string& path) {
         auto material = std::make_unique<Material>(Json::Get<std::string>(doc, "shader", path), name, path);
         material->_renderQueue = Json::GetOr<int>(doc, "renderQueue", -1, path);
         if (const auto it = doc.find("color"); it != doc.end()) {
-            material->SetColor(ReadColor(*it, path + ": color"));
+            material->SetColor(ReadColorJson(*it, path + ": color"));
         }
         if (const nlohmann::json* floats = Member(doc, "floats", path)) {
             for (const auto& [key, value] : floats->items()) {
@@ -102,7 +85,7 @@ std::unique_ptr<Material> Material::Load(const std::string& path) {
             for (const auto& [key, value] : vectors->items()) material->SetVector(key, ReadVector(value, path + ": " + key));
         }
         if (const nlohmann::json* colors = Member(doc, "colors", path)) {
-            for (const auto& [key, value] : colors->items()) material->SetColor(key, ReadColor(value, path + ": " + key));
+            for (const auto& [key, value] : colors->items()) material->SetColor(key, ReadColorJson(value, path + ": " + key));
         }
         if (const nlohmann::json* textures = Member(doc, "textures", path)) {
             for (const auto& [key, value] : textures->items()) {

@@ -94,12 +94,8 @@ void CloudServiceBase::SignOut() {
 
 void CloudServiceBase::StorageSave() {
     OnCall("StorageSave");
-    EnsureLocal();
-    if (_cloudSave && _signedIn) {
-        if (std::optional<CloudVariables> remote = ReadRemote()) {
-            if (remote->MergeFrom(*_local)) WriteRemote(*remote);
-        }
-    }
+    const CloudVariables& local = EnsureLocal();
+    if (_cloudSave && _signedIn) PushRemote(local);
     FlushIfDirty();
 }
 
@@ -122,7 +118,7 @@ void CloudServiceBase::CompleteExchange(bool push) {
             CloudVariables& local = EnsureLocal();
             if (local.MergeFrom(*remote)) _dirty = true;
             _lastStamp = std::max(_lastStamp, local.MaxStamp());
-            if (push && remote->MergeFrom(local)) WriteRemote(*remote);
+            if (push) PushRemote(local);
             FlushIfDirty();
             merged = true;
         }
@@ -132,12 +128,13 @@ void CloudServiceBase::CompleteExchange(bool push) {
 
 void CloudServiceBase::DeleteAll() {
     OnCall("DeleteAll");
-    LocalForWrite().ClearVariables();
     if (_cloudSave && _signedIn) {
-        if (std::optional<CloudVariables> remote = ReadRemote()) {
-            remote->ClearVariables();
-            WriteRemote(*remote);
-        }
+        // A stamped clear, so that the values other devices still hold lose against it.
+        const std::int64_t stamp = NextStamp();
+        LocalForWrite().ClearVariablesAt(stamp);
+        PushRemote(*_local);
+    } else {
+        LocalForWrite().ClearVariables();
     }
     WriteDeviceNow();
 }
@@ -198,11 +195,7 @@ void CloudServiceBase::Unlock(const std::string& id) {
     const std::int64_t stamp = NextStamp();
     LocalForWrite().Unlock(id, stamp);
     // Unlocks reach the account at once when it can be reached; otherwise with the next save.
-    if (_cloudSave && _signedIn) {
-        if (std::optional<CloudVariables> remote = ReadRemote()) {
-            if (remote->MergeAchievementsFrom(*_local)) WriteRemote(*remote);
-        }
-    }
+    if (_cloudSave && _signedIn) PushRemote(*_local);
 }
 
 void CloudServiceBase::ShowAchievements() {

@@ -16,8 +16,10 @@ namespace tako {
 // queue, variables with write stamps, latest-wins merging with the remote store, achievements. A backend
 // supplies the remote store, the device storage and the sign-in answer.
 //
-// Write stamps are milliseconds of the wall clock, raised past every stamp this device has seen, so a write
-// always outranks the values it was made over even when another device's clock runs ahead.
+// Write stamps are milliseconds of the wall clock, raised past every stamp this device has seen (a hybrid
+// logical clock): a write always outranks the values it was made over, even when the device that wrote those
+// ran its clock ahead. Only two writes made without either device having seen the other's are ordered by the
+// devices' clocks alone.
 class CloudServiceBase : public ICloudService {
 public:
     CloudServiceBase();
@@ -58,7 +60,8 @@ protected:
     virtual int DelayFrames() const { return 1; }
     // The remote store's content; none when it cannot be reached.
     virtual std::optional<CloudVariables> ReadRemote() = 0;
-    virtual bool WriteRemote(const CloudVariables& remote) = 0;
+    // Merges the device's variables into the remote store (latest-wins); false when it cannot be reached.
+    virtual bool PushRemote(const CloudVariables& local) = 0;
     // The device storage of the variables.
     virtual CloudVariables ReadDevice() = 0;
     virtual void WriteDevice(const CloudVariables& local) = 0;
@@ -73,6 +76,8 @@ protected:
     // Runs `action` after DelayFrames() drains, unless this service is gone by then.
     void Later(std::function<void()> action);
     CloudVariables& LocalForWrite();
+    // The device copy differs from its storage (written at the next clean-up).
+    void MarkDeviceChanged() { _dirty = true; }
 
 private:
     void CompleteSignIn(const std::function<void(bool)>& callback);

@@ -24,10 +24,9 @@ std::optional<CloudVariables> FakeCloudService::ReadRemote() {
     return _remote;
 }
 
-bool FakeCloudService::WriteRemote(const CloudVariables& remote) {
+bool FakeCloudService::PushRemote(const CloudVariables& local) {
     if (!_remoteReachable) return false;
-    _remote = remote;
-    ++_remoteWrites;
+    if (_remote.MergeFrom(local)) ++_remoteWrites;
     return true;
 }
 

@@ -31,6 +31,7 @@ public:
     int CallCount(const std::string& call) const;
     void ClearCalls() { _calls.clear(); }
     int AchievementsShown() const { return _achievementsShown; }
+    // Pushes that changed the remote store.
     int RemoteWrites() const { return _remoteWrites; }
 
     // Newer than every stamp so far (for scripting remote values relative to local ones).
@@ -40,7 +41,7 @@ protected:
     bool SignInResult() override { return _signInResult; }
     int DelayFrames() const override { return _delayFrames; }
     std::optional<CloudVariables> ReadRemote() override;
-    bool WriteRemote(const CloudVariables& remote) override;
+    bool PushRemote(const CloudVariables& local) override;
     CloudVariables ReadDevice() override { return {}; }
     void WriteDevice(const CloudVariables&) override {}
     void PresentAchievements(const std::vector<std::string>&) override { ++_achievementsShown; }

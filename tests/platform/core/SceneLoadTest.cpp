@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -42,10 +43,14 @@ TEST_F(SceneLoadTest, BuildListFileAcceptsNamesAndObjects) {
         std::string text;
         bool ok;
         std::vector<std::string> names;
+        std::vector<std::string> placeholders = {};
     };
     const std::vector<Case> cases = {
         {R"({"scenes": ["InitScene", {"name": "MainMenu", "chapter": 0}, "Level1"]})", true,
          {"InitScene", "MainMenu", "Level1"}},
+        {R"({"scenes": [{"name": "A", "placeholder": true}, {"name": "B", "placeholder": false}, "C",
+                        {"name": "D", "placeholder": true}]})",
+         true, {"A", "B", "C", "D"}, {"A", "D"}},
         {R"({"scenes": []})", true, {}},
         {R"({"scenes": ["A", "A"]})", false, {}},
         {R"({"scenes": [{"chapter": 1}]})", false, {}},
@@ -54,15 +59,21 @@ TEST_F(SceneLoadTest, BuildListFileAcceptsNamesAndObjects) {
         {R"({"scenes": ["A")", false, {}},
     };
     for (const Case& c : cases) {
-        Scenes::SetBuildList({"Unchanged"});
+        Scenes::SetBuildList({"Unchanged"}, {"Unchanged"});
         const auto file = dir / "build.json";
         std::ofstream(file) << c.text;
         LogCapture capture;
         EXPECT_EQ(Scenes::LoadBuildList(file), c.ok) << c.text;
         if (c.ok) {
             EXPECT_EQ(Scenes::BuildList(), c.names) << c.text;
+            for (const std::string& name : c.names) {
+                const bool placeholder =
+                    std::find(c.placeholders.begin(), c.placeholders.end(), name) != c.placeholders.end();
+                EXPECT_EQ(Scenes::IsPlaceholder(name), placeholder) << c.text << ": " << name;
+            }
         } else {
             EXPECT_EQ(Scenes::BuildList(), std::vector<std::string>{"Unchanged"}) << c.text;
+            EXPECT_TRUE(Scenes::IsPlaceholder("Unchanged")) << c.text;
             EXPECT_EQ(capture.Count(LogLevel::Error), 1) << c.text;
         }
     }

@@ -102,7 +102,7 @@ TEST_F(ServicesSystemTest, ChangedCloudValuesAreWrittenAtCleanUp) {
     std::filesystem::create_directories(dir);
     LocalCloudService::Options options;
     options.deviceDir = dir;
-    options.accountDir = dir / "account";
+    options.cloudDir = dir / "account";
     auto& cloud = CloudServices::Install<LocalCloudService>(options);
     ASSERT_TRUE(Engine::Instance().Boot());
     cloud.SetInt("CurrentLevel", 4);

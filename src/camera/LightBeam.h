@@ -4,7 +4,7 @@
 
 namespace tako {
 
-// Marks a light beam of the level-complete screen's door set.
+// Marks a light beam of the level-complete screen's door set, so that the screen finds its beams.
 class LightBeam : public Component {
     TAKO_COMPONENT(LightBeam, Component)
 };
