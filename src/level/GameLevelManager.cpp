@@ -3,6 +3,7 @@
 #include <string>
 
 #include "level/ActionSequenceRunner.h"
+#include "level/EventObjectSequencer.h"
 #include "level/LevelData.h"
 #include "level/LevelMembers.h"
 #include "platform/core/SceneObject.h"
@@ -184,11 +185,11 @@ bool GameLevelManager::IsInsideSelected() const {
     return selected != nullptr && selected->Location() == PlayerSelection::INSIDE_PLUM;
 }
 
-Component* GameLevelManager::GetEventObjectSequencer(std::string_view name) const {
+EventObjectSequencer* GameLevelManager::GetEventObjectSequencer(std::string_view name) const {
     for (const Ref<Component>& sequencer : _eventObjectSequencer) {
-        Component* component = sequencer.Get();
-        if (component != nullptr && component->Name() == name) {
-            return component;
+        auto* found = dynamic_cast<EventObjectSequencer*>(sequencer.Get());
+        if (found != nullptr && found->Name() == name) {
+            return found;
         }
     }
     return nullptr;

@@ -12,6 +12,7 @@
 namespace tako {
 
 class CubeManager;
+class EventObjectSequencer;
 class LevelAsset;
 class LevelData;
 class MechanicManager;
@@ -22,8 +23,7 @@ class Slider;
 // level by its scene path when created and every other component reaches them through it; it plays the
 // level's opening sequence and records the next level as reached when the level is completed.
 //
-// Members whose classes are not built yet (obstacle managers, the user-interface manager, the event sequencers
-// and triggers) are found by their registered type name and held as plain components until those classes
+// Members whose classes are not built yet (obstacle managers, the user-interface manager) are found by their registered type name and held as plain components until those classes
 // exist; the end button is held as a plain component too. The setters are for tests and for code that builds
 // a level by hand.
 class GameLevelManager : public LevelManager {
@@ -47,7 +47,7 @@ public:
     // Records the next level as reached and raises the level index for the following NextLevel().
     void UnlockNextLevel();
     // The first event sequencer whose object has that name, or null.
-    Component* GetEventObjectSequencer(std::string_view name) const;
+    EventObjectSequencer* GetEventObjectSequencer(std::string_view name) const;
 
     CubeManager* InsideCubeManager() const { return _insideCubeManager.Get(); }
     void SetInsideCubeManager(Ref<CubeManager> manager) { _insideCubeManager = manager; }

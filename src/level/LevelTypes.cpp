@@ -3,9 +3,24 @@
 #include "camera/CameraTypes.h"
 #include "level/ActionSequenceRunner.h"
 #include "level/ActionSequencer.h"
+#include "level/AnimationEventObject.h"
+#include "level/CageObstacleEventObject.h"
+#include "level/CameraTrackerEventObject.h"
+#include "level/EventObject.h"
+#include "level/EventObjectSequenceDetail.h"
+#include "level/EventObjectSequencer.h"
+#include "level/EventTrigger.h"
+#include "level/GameObectEventObject.h"
 #include "level/GameLevelManager.h"
 #include "level/LevelComplete.h"
 #include "level/LevelData.h"
+#include "level/LizerdEventObject.h"
+#include "level/NodeObstacleEventObject.h"
+#include "level/RotateEventObject.h"
+#include "level/SlideByPositionEvent.h"
+#include "level/SlideEventObject.h"
+#include "level/TakoEventObject.h"
+#include "level/TeleportEventObject.h"
 #include "platform/core/ExecutionOrder.h"
 #include "platform/core/MethodRegistry.h"
 #include "platform/core/TypeInfo.h"
@@ -22,6 +37,22 @@ void RegisterLevelTypes() {
     TypeRegistry::Register<LevelData>();
     TypeRegistry::Register<GameLevelManager>();
     TypeRegistry::Register<LevelComplete>();
+    // Scripted events: triggers, sequences and the step kinds.
+    TypeRegistry::Register<EventTrigger>();
+    TypeRegistry::Register<EventObjectSequencer>();
+    TypeRegistry::Register<EventObjectSequenceDetail>();
+    TypeRegistry::Register<EventObject>();
+    TypeRegistry::Register<GameObectEventObject>();
+    TypeRegistry::Register<AnimationEventObject>();
+    TypeRegistry::Register<CameraTrackerEventObject>();
+    TypeRegistry::Register<LizerdEventObject>();
+    TypeRegistry::Register<TakoEventObject>();
+    TypeRegistry::Register<SlideEventObject>();
+    TypeRegistry::Register<SlideByPositionEvent>();
+    TypeRegistry::Register<TeleportEventObject>();
+    TypeRegistry::Register<NodeObstacleEventObject>();
+    TypeRegistry::Register<CageObstacleEventObject>();
+    TypeRegistry::Register<RotateEventObject>();
 
     // Records are loaded before any level component reads them; the opening remembers the input gates before
     // the start point closes them.

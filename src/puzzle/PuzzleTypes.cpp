@@ -8,6 +8,9 @@
 #include "puzzle/DeathPlane.h"
 #include "puzzle/EndButton.h"
 #include "puzzle/Endpoint.h"
+#include "puzzle/Friend.h"
+#include "puzzle/FriendNode.h"
+#include "puzzle/Popup.h"
 #include "puzzle/StartPoint.h"
 
 namespace tako {
@@ -20,6 +23,9 @@ void RegisterPuzzleTypes() {
     TypeRegistry::Register<EndButton>();
     TypeRegistry::Register<Endpoint>();
     TypeRegistry::Register<DeathPlane>();
+    TypeRegistry::Register<Friend>();
+    TypeRegistry::Register<FriendNode>();
+    TypeRegistry::Register<Popup>();
     // The characters start from the mechanic manager, and the start point reads their nodes.
     ExecutionOrder::Set("MechanicManager", -20);
     ExecutionOrder::Set("StartPoint", -10);

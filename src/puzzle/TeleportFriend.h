@@ -1,14 +1,15 @@
 #pragma once
 
-#include "platform/core/Component.h"
+#include "puzzle/Friend.h"
 #include "world/ITeleporter.h"
 
 namespace tako {
 
-// A teleport friend, as far as the nodes use it: whether its teleporter is active. Grouping, teleporting and
-// the friend behaviour belong to the puzzle module and are not built here yet.
-class TeleportFriend : public Component, public ITeleporter {
-    TAKO_COMPONENT(TeleportFriend, Component)
+// A teleport friend, as far as the nodes and the teleport step use it: a friend whose node is a teleport
+// target, and whether its teleporter is active. Grouping and the taps belong to the teleport friends' own
+// behaviour, which is not built yet.
+class TeleportFriend : public Friend, public ITeleporter {
+    TAKO_COMPONENT(TeleportFriend, Friend)
 
 public:
     bool IsActivateTeleporter() const override { return _isActivateTeleporter; }

@@ -8,6 +8,8 @@
 
 #include "level/ActionSequenceRunner.h"
 #include "level/ActionSequencer.h"
+#include "level/EventObjectSequencer.h"
+#include "level/EventTrigger.h"
 #include "level/GameLevelManager.h"
 #include "level/LevelComplete.h"
 #include "level/LevelData.h"
@@ -45,12 +47,6 @@ class ObstacleManager : public Component {
 };
 class UIManager : public Component {
     TAKO_COMPONENT(UIManager, Component)
-};
-class EventTrigger : public Component {
-    TAKO_COMPONENT(EventTrigger, Component)
-};
-class EventObjectSequencer : public Component {
-    TAKO_COMPONENT(EventObjectSequencer, Component)
 };
 class EndButton : public Component {
     TAKO_COMPONENT(EndButton, Component)

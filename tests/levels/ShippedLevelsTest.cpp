@@ -46,10 +46,11 @@ protected:
     }
 };
 
-TEST_F(ShippedLevels, ChapterOneHasSixLevels) {
+TEST_F(ShippedLevels, ChapterOneHasSixLevelsAndChapterTwoBegins) {
     std::vector<std::string> names;
     for (const fs::path& f : LevelFiles()) names.push_back(f.stem().string());
-    EXPECT_EQ(names, (std::vector<std::string>{"Level001", "Level002", "Level003", "Level004", "Level005", "Level006"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"Level001", "Level002", "Level003", "Level004", "Level005", "Level006",
+                                               "Level007", "Level008"}));
 }
 
 TEST_F(ShippedLevels, CheckedInScenesMatchTheirLevelFiles) {
@@ -105,7 +106,11 @@ TEST_F(ShippedLevels, EverySolutionTapsLiveNodesOfItsLevel) {
         for (const ScriptCommand& c : commands) {
             if (c.kind != ScriptCommand::Kind::Tap || c.args.size() != 2 || c.args[0] != "node") continue;
             ++taps;
+            // A popup the level places is tapped by its path too.
             bool found = false;
+            for (const PopupElement& p : level.description.popups) {
+                found = found || c.args[1] == PopupPath(p);
+            }
             for (const WorldGeometry* g : {&level.outside, &level.inside}) {
                 for (const LevelNode& n : g->nodes) {
                     NodeAddress a{n.world, n.cell, n.face, 0};
@@ -115,7 +120,8 @@ TEST_F(ShippedLevels, EverySolutionTapsLiveNodesOfItsLevel) {
             EXPECT_TRUE(found) << script << ":" << c.line << " taps " << c.args[1] << ", which is no live node";
         }
         EXPECT_GT(taps, 0) << script;
-        EXPECT_GE(level.target, taps) << level.name << ": the target is below the number of taps";
+        EXPECT_GE(level.target, taps - static_cast<int>(level.description.popups.size()))
+            << level.name << ": the target is below the number of node taps";
     }
 }
 

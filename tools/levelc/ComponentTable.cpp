@@ -98,6 +98,7 @@ bool ComponentFiller::Fill(const Json& in, Json& out, const std::map<std::string
         if (!s.empty() && s[0] == '$') {
             const auto found = vars.find(s.substr(1));
             if (found == vars.end()) throw std::runtime_error(where + ": the compiler gives no variable \"" + s + "\"");
+            if (found->second.is_null()) return false;  // given as nothing: the field is left out
             return Fill(found->second, out, vars, where, depth + 1);
         }
         out = in;

@@ -22,7 +22,7 @@ struct Catalog {
 // The game components the compiler adds to each object role, read from content/levels/components.json:
 //   {"roles": {"<role>": [{"type": "T", "requires": ["U"], "fields": {"_f": <value>}}]}}
 // Values are written as in scene files. A string "$name" is replaced by the compiler's variable of that name;
-// an object {"$if": ["Type" | "asset:path", ...], "value": v} is kept only when all of those can be loaded; an
+// a variable given as null leaves the value out; an object {"$if": ["Type" | "asset:path", ...], "value": v} is kept only when all of those can be loaded; an
 // asset reference {"asset": "p"} only when p resolves. Components whose type or requirements cannot be loaded
 // are left out and recorded, and so are fields the type does not list yet, so the levels fill in as the game's
 // types, fields and assets arrive.

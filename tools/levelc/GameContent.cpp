@@ -29,9 +29,16 @@
 #include "app/PlatformRuntime.h"
 #include "camera/CameraTypes.h"
 #include "level/LevelMembers.h"
+#include "level/EventObject.h"
+#include "level/EventObjectSequenceDetail.h"
+#include "level/EventObjectSequencer.h"
+#include "level/EventTrigger.h"
 #include "level/LevelTypes.h"
+#include "level/TeleportEventObject.h"
 #include "player/PlayerTypes.h"
+#include "puzzle/Popup.h"
 #include "puzzle/PuzzleTypes.h"
+#include "puzzle/TeleportFriend.h"
 #include "world/Cube.h"
 #include "world/LevelAsset.h"
 #include "world/Node.h"
@@ -435,9 +442,55 @@ void CheckLevelScene(const CheckedScene& scene, ContentReport& report) {
     }
 }
 
+// Triggers and popups run sequences that exist; every step has its kind and its schedule; a teleport step runs
+// only for teleport friends. At run time each of these is reported and skipped; the checker refuses it.
+void CheckScriptedEvents(const CheckedScene& scene, ContentReport& report) {
+    const auto problem = [&](const std::string& text) { report.Add(scene.Name, scene.File + ": " + text); };
+    const auto teleports = [](const EventObjectSequencer& s) {
+        for (const SceneObject* step : s.Owner().Children()) {
+            if (step->GetComponent<TeleportEventObject>() != nullptr) return true;
+        }
+        return false;
+    };
+    for (SceneObject* root : scene.Roots) {
+        Walk(*root, [&](SceneObject& o) {
+            const std::string path = ContentChecker::PathOf(o);
+            if (const EventTrigger* t = o.GetComponent<EventTrigger>()) {
+                const std::pair<bool, EventObjectSequencer*> runs[] = {{t->SelectOnColliderTriggerEnter(), t->ColliderTriggerEnterEvent()},
+                                                                       {t->SelectOnColliderTriggerExit(), t->ColliderTriggerExitEvent()}};
+                for (std::size_t i = 0; i < 2; ++i) {
+                    if (runs[i].first && runs[i].second == nullptr) {
+                        problem("event trigger \"" + path + "\" dispatches on " + (i == 0 ? "entry" : "exit") + " but names no sequence");
+                    }
+                }
+                for (EventObjectSequencer* s : {t->ColliderTriggerEnterEvent(), t->ColliderTriggerExitEvent(),
+                                                t->OnHitSliderPositionEventTrigger(), t->OnLeaveSliderPositionEventTrigger()}) {
+                    if (s != nullptr && teleports(*s) && o.GetComponent<TeleportFriend>() == nullptr) {
+                        problem("event trigger \"" + path + "\" runs the teleport steps of \"" + s->Name() + "\" but is no teleport friend");
+                    }
+                }
+            }
+            if (const Popup* p = o.GetComponent<Popup>()) {
+                if (EventObjectSequencer* s = p->OnTapTrigger(); s != nullptr && teleports(*s)) {
+                    problem("popup \"" + path + "\" runs the teleport steps of \"" + s->Name() + "\" for itself, which is no teleport friend");
+                }
+            }
+            if (o.GetComponent<EventObjectSequencer>() != nullptr) {
+                for (const SceneObject* step : o.Children()) {
+                    if (step->GetComponent<EventObject>() == nullptr) problem("event step \"" + ContentChecker::PathOf(*step) + "\" has no EventObject");
+                    if (step->GetComponent<EventObjectSequenceDetail>() == nullptr) {
+                        problem("event step \"" + ContentChecker::PathOf(*step) + "\" has no EventObjectSequenceDetail");
+                    }
+                }
+            }
+        });
+    }
+}
+
 }  // namespace
 
 void AddGameChecks() {
+    ContentChecker::AddSceneRule("scripted events", CheckScriptedEvents);
     ContentChecker::AddSceneRule("level scene tree", [](const CheckedScene& scene, ContentReport& report) {
         if (!IsLevelName(scene.Name)) return;
         const auto placeholders = PlaceholderScenes();

@@ -16,6 +16,7 @@ constexpr float CameraDepth = 380.0f;  // camera distance behind the outside nod
 constexpr float InputAhead = 80.0f;    // InputManager on the camera axis, in front of the camera
 constexpr float SliderAhead = 100.0f;  // the slider's local z under InputManager
 constexpr float WidestSize = 35.0f;
+constexpr float PopupLift = 7.0f;  // a bubble floats this far above its node
 constexpr float SliderAspect = 39.0f / 18.0f;
 const float Aspects[] = {16.0f / 9.0f, 39.0f / 18.0f};  // the screens the start view must work on
 
@@ -92,7 +93,11 @@ Json OnSurface(const std::string& surface, Vec3 localPosition, float lift) {
 }
 
 std::string Location(World w) { return w == World::Outside ? "OUTSIDE_PLUM" : "INSIDE_PLUM"; }
+}  // namespace
+
 std::string MapName(World w) { return w == World::Outside ? "OutsideMap" : "InsideMap"; }
+
+namespace {
 std::string CubeManagerPath(World w) {
     return "MapManager/" + MapName(w) + "/" + (w == World::Outside ? "OutsideCubeManager" : "InsideCubeManager");
 }
@@ -128,6 +133,7 @@ public:
         Check();
         out.scene = Scene();
         out.omitted = _filler.Omitted();
+        out.description = _level;
         return out;
     }
 
@@ -258,6 +264,8 @@ private:
             });
         }
 
+        CheckScripts();
+
         // Illusion links pass no other node.
         for (const IllusionLink& link : _level.links) {
             const LevelNode& a = NodeAt(link.from, "link");
@@ -277,6 +285,76 @@ private:
             if (ShownWorldAt(_level.startAngle, ScreenX(start.position), 2.0f * _level.cameraSize * aspect) != _level.start->world) {
                 Fail(_level.start->line, "the start view angle " + std::to_string(static_cast<int>(_level.startAngle)) +
                                              " does not show the " + WorldName(_level.start->world) + " world at the start node");
+            }
+        }
+    }
+
+    const Sequence* FindSequence(const std::string& name) const {
+        for (const Sequence& s : _level.sequences) {
+            if (s.name == name) return &s;
+        }
+        return nullptr;
+    }
+    const PopupElement* FindPopup(const std::string& name) const {
+        for (const PopupElement& p : _level.popups) {
+            if (p.name == name) return &p;
+        }
+        return nullptr;
+    }
+    const FriendElement* FindFriend(const std::string& name) const {
+        for (const FriendElement& f : _level.friends) {
+            if (f.name == name) return &f;
+        }
+        return nullptr;
+    }
+    static std::string FriendPath(const FriendElement& f) { return "MechanicManager/Friend_" + f.name; }
+
+    // The scene path of a step's target ("popup hello", "friend Ika", "tako outside"), or empty when it names
+    // nothing of the level.
+    std::string TargetPath(const std::string& target) const {
+        const std::size_t space = target.find(' ');
+        const std::string kind = target.substr(0, space);
+        const std::string name = space == std::string::npos ? "" : target.substr(space + 1);
+        if (kind == "popup") {
+            const PopupElement* p = FindPopup(name);
+            return p != nullptr ? PopupPath(*p) : "";
+        }
+        if (kind == "friend") {
+            const FriendElement* f = FindFriend(name);
+            return f != nullptr ? FriendPath(*f) : "";
+        }
+        if (kind == "tako") return name == "inside" ? "MechanicManager/InsideTako" : "MechanicManager/OutsideTako";
+        return "";
+    }
+
+    // Triggers, popups and steps name what the level has; their nodes are live.
+    void CheckScripts() const {
+        std::set<std::string> names;
+        for (const FriendElement& f : _level.friends) {
+            NodeAt(f.at, "friend");
+            if (!names.insert("friend " + f.name).second) Fail(f.line, "friend \"" + f.name + "\" is given twice");
+        }
+        for (const PopupElement& p : _level.popups) {
+            NodeAt(p.over, "popup");
+            if (!names.insert("popup " + p.name).second) Fail(p.line, "popup \"" + p.name + "\" is given twice");
+            if (!p.run.empty() && FindSequence(p.run) == nullptr) {
+                Fail(p.line, "popup \"" + p.name + "\" runs the missing sequence \"" + p.run + "\"");
+            }
+        }
+        for (const TriggerElement& t : _level.triggers) {
+            NodeAt(t.box, "trigger");
+            for (const std::string& s : {t.enter, t.exit}) {
+                if (!s.empty() && FindSequence(s) == nullptr) Fail(t.line, "trigger names the missing sequence \"" + s + "\"");
+            }
+        }
+        for (const Sequence& s : _level.sequences) {
+            if (s.name == "Rotate" || s.name == "TeleportInside" || s.name == "TeleportOutside") {
+                Fail(s.line, "sequence \"" + s.name + "\" is the friends' own; name yours differently");
+            }
+            for (const SequenceStep& step : s.steps) {
+                if (!step.target.empty() && TargetPath(step.target).empty()) {
+                    Fail(step.line, "step \"" + step.kind + "\" of sequence \"" + s.name + "\" names the missing " + step.target);
+                }
             }
         }
     }
@@ -425,7 +503,38 @@ private:
         Json obstacles = Object("ObstacleManager");
         AddComponents(obstacles, _filler.Components("obstacleManager", {{"location", Location(world)}}));
         AddChild(map, std::move(obstacles));
-        AddChild(map, Object(world == World::Outside ? "OutsideEventTriggers" : "InsideEventTriggers"));
+        Json triggers = Object(world == World::Outside ? "OutsideEventTriggers" : "InsideEventTriggers");
+        int triggerIndex = 0;
+        for (const TriggerElement& t : _level.triggers) {
+            if (t.box.world != world) continue;
+            Json o = Object("Trigger_" + std::to_string(triggerIndex++));
+            Place(o, NodeAt(t.box, "trigger").position);
+            const auto sequence = [](const std::string& s) { return s.empty() ? Json() : Ref("EventObjectSequencers/" + s); };
+            AddComponents(o, _filler.Components("eventTrigger", {{"enter", !t.enter.empty()},
+                                                                  {"enterSequence", sequence(t.enter)},
+                                                                  {"exit", !t.exit.empty()},
+                                                                  {"exitSequence", sequence(t.exit)},
+                                                                  {"tag", t.tag},
+                                                                  {"enterCount", t.enterCount},
+                                                                  {"exitCount", t.exitCount}}));
+            AddChild(triggers, std::move(o));
+        }
+        AddChild(map, std::move(triggers));
+        Json popups = Object("Popups");
+        for (const PopupElement& p : _level.popups) {
+            if (p.over.world != world) continue;
+            Json o = Prefab("LevelPopup", "Popup_" + p.name);
+            o["layer"] = "Friend";
+            if (p.hidden) o["active"] = false;
+            const LevelNode& at = NodeAt(p.over, "popup");
+            Place(o, at.position + SurfaceUp(at.surface) * PopupLift);
+            for (const char* part : {"Bubble/Disc", "Bubble/Tail"}) Look(o, part, Palette(world, "Bubble"));
+            for (const char* part : {"Bubble/Mark", "Bubble/Dot"}) Look(o, part, Palette(world, "BubbleMark"));
+            AddComponents(o, _filler.Components("popup", {{"run", p.run.empty() ? Json() : Ref("EventObjectSequencers/" + p.run)},
+                                                           {"bubble", Ref(PopupPath(p))}}));
+            AddChild(popups, std::move(o));
+        }
+        if (!_level.popups.empty()) AddChild(map, std::move(popups));
 
         for (const EndButtonElement& e : _level.endButtons) {
             if (e.at.world != world) continue;
@@ -581,6 +690,22 @@ private:
             Look(tako, "Shadow", Palette(wld, "Shadow"));
             AddChild(mechanic, std::move(tako));
         }
+        for (const FriendElement& f : _level.friends) {
+            Json o = Prefab("LevelFriend", "Friend_" + f.name);
+            o["layer"] = "Friend";
+            const LevelNode& at = NodeAt(f.at, "friend");
+            Place(o, at.position);
+            if (at.surface != "GROUND") o["transform"]["rotation"] = QuatJson(LookRotation(Vec3::Up(), SurfaceUp(at.surface)));
+            for (const char* part : {"Body/Shell", "Body/Mantle", "Body/Foot0", "Body/Foot1", "Body/Foot2"}) {
+                Look(o, part, Palette(f.at.world, "Friend"));
+            }
+            for (const char* eye : {"Body/EyeL", "Body/EyeR"}) {
+                Look(o, eye, Palette(f.at.world, "FriendEye"));
+                Look(o, std::string(eye) + "/Pupil", Palette(f.at.world, "FriendPupil"));
+            }
+            AddComponents(o, _filler.Components("friend", {{"location", Location(f.at.world)}, {"body", Ref(FriendPath(f))}}));
+            AddChild(mechanic, std::move(o));
+        }
         roots.push_back(std::move(mechanic));
 
         Json sequencers = Object("EventObjectSequencers");
@@ -588,6 +713,22 @@ private:
             Json s = Object(name);
             AddComponents(s, _filler.Components("sequencer", {}));
             AddChild(sequencers, std::move(s));
+        }
+        for (const Sequence& s : _level.sequences) {
+            Json o = Object(s.name);
+            AddComponents(o, _filler.Components("sequencer", {}));
+            int k = 0;
+            for (const SequenceStep& step : s.steps) {
+                Json so = Object("Step_" + std::to_string(k++) + "_" + step.kind);
+                Json fields = step.fields;
+                if (!step.targetField.empty()) fields[step.targetField] = Ref(TargetPath(step.target));
+                AddComponents(so, Json::array({Json{{"type", step.type}, {"fields", fields}}}));
+                const bool delayed = step.when != "queued" && step.when != "now";
+                AddComponents(so, _filler.Components("sequenceStep", {{"type", delayed ? "AFTERDELAY" : step.when == "now" ? "WHENDONE" : "IMMEDIATELY"},
+                                                                       {"delay", delayed ? std::stod(step.when) : 0.0}}));
+                AddChild(o, std::move(so));
+            }
+            AddChild(sequencers, std::move(o));
         }
         roots.push_back(std::move(sequencers));
 
@@ -699,6 +840,8 @@ private:
 }  // namespace
 
 int LevelBuildIndex(int chapter, int level) { return 8 * (chapter - 1) + 1 + level; }
+
+std::string PopupPath(const PopupElement& p) { return "MapManager/" + MapName(p.over.world) + "/Popups/Popup_" + p.name; }
 
 std::string NodePath(const NodeAddress& a) {
     return CubeManagerPath(a.world) + "/Cube_" + std::to_string(a.cell.x) + "_" + std::to_string(a.cell.y) + "_" +

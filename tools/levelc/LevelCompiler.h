@@ -17,12 +17,16 @@ struct CompiledLevel {
     Json scene;                     // the scene file
     std::set<std::string> omitted;  // game pieces left out because the game cannot load them yet
     WorldGeometry outside, inside;
+    LevelDescription description;   // what it was compiled from
 };
 
 // Build index of chapter c (1..6), level l (1..6): 8 (c - 1) + 1 + l.
 int LevelBuildIndex(int chapter, int level);
 // Scene path of a node ("MapManager/OutsideMap/OutsideCubeManager/Cube_1_0_2/Node_top").
 std::string NodePath(const NodeAddress& address);
+
+// Scene path of a popup ("MapManager/OutsideMap/Popups/Popup_hello").
+std::string PopupPath(const PopupElement& popup);
 
 // Builds the level scene and checks it against what the game needs. Throws LevelError naming the file and
 // line of the first problem.

@@ -185,7 +185,21 @@ void ReadElements(LevelDescription& d, const TextValue& elements) {
     if (!elements.IsMap()) Fail(file, elements.line, "elements must be a list of \"kind: ...\" lines");
     // Kinds of the mechanics whose pieces the compiler does not place yet.
     static const std::set<std::string> later{"cage", "lizard", "conductor", "teleport", "obstacle", "switch",
-                                             "trigger", "onnode"};
+                                             "onnode"};
+    const auto name = [&](const TextValue& map, const char* what) {
+        const TextValue* n = map.Find("name");
+        if (n == nullptr) Fail(file, map.line, std::string(what) + " needs a \"name\"");
+        const std::string& text = Scalar(*n, file, "name");
+        if (text.empty() || text.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_") != std::string::npos) {
+            Fail(file, map.line, std::string(what) + " names are letters, digits and '_', got \"" + text + "\"");
+        }
+        return text;
+    };
+    const auto address = [&](const TextValue& map, const char* key, const char* what) {
+        const TextValue* a = map.Find(key);
+        if (a == nullptr) Fail(file, map.line, std::string(what) + " needs \"" + key + ": <node>\"");
+        return ParseNodeAddress(Scalar(*a, file, key), file, map.line);
+    };
     for (const auto& [kind, value] : elements.entries) {
         TextValue options;
         if (kind == "start") {
@@ -217,11 +231,167 @@ void ReadElements(LevelDescription& d, const TextValue& elements) {
                               ParseNodeAddress(Scalar(*to, file, "to"), file, value.line), value.line};
             if (link.from.world != link.to.world) Fail(file, value.line, "a link joins two nodes of one world");
             d.links.push_back(link);
+        } else if (kind == "friend") {
+            if (!value.IsMap()) Fail(file, value.line, "friend is written \"{name: Ika, at: <node>}\"");
+            OnlyKeys(value, {"name", "at"}, file, "friend");
+            d.friends.push_back({name(value, "a friend"), address(value, "at", "friend"), value.line});
+        } else if (kind == "popup") {
+            if (!value.IsMap()) Fail(file, value.line, "popup is written \"{name: hello, over: <node>, run: <sequence>}\"");
+            OnlyKeys(value, {"name", "over", "run", "hidden"}, file, "popup");
+            PopupElement p{name(value, "a popup"), address(value, "over", "popup"), "", false, value.line};
+            if (const TextValue* r = value.Find("run")) p.run = Scalar(*r, file, "run");
+            if (const TextValue* h = value.Find("hidden")) p.hidden = ParseBool(*h, file, "hidden");
+            d.popups.push_back(p);
+        } else if (kind == "trigger") {
+            if (!value.IsMap()) Fail(file, value.line, "trigger is written \"{box: <node>, enter: <sequence>, count: 1}\"");
+            OnlyKeys(value, {"box", "tag", "enter", "exit", "count", "exitCount"}, file, "trigger");
+            TriggerElement t;
+            t.box = address(value, "box", "trigger");
+            t.line = value.line;
+            if (const TextValue* v = value.Find("tag")) t.tag = Scalar(*v, file, "tag");
+            if (const TextValue* v = value.Find("enter")) t.enter = Scalar(*v, file, "enter");
+            if (const TextValue* v = value.Find("exit")) t.exit = Scalar(*v, file, "exit");
+            if (const TextValue* v = value.Find("count")) t.enterCount = ParseInt(Scalar(*v, file, "count"), file, v->line, "count");
+            if (const TextValue* v = value.Find("exitCount")) t.exitCount = ParseInt(Scalar(*v, file, "exitCount"), file, v->line, "exitCount");
+            if (t.enter.empty() && t.exit.empty()) Fail(file, value.line, "a trigger runs an \"enter\" or an \"exit\" sequence");
+            if (t.enterCount < -1 || t.exitCount < -1) Fail(file, value.line, "a trigger's count is -1 (unlimited) or more");
+            d.triggers.push_back(t);
         } else if (later.count(kind) != 0 || kind.rfind("block ", 0) == 0) {
             Fail(file, value.line, "element \"" + kind + "\" is not supported by the level compiler yet");
         } else {
             Fail(file, value.line, "unknown element \"" + kind + "\"");
         }
+    }
+}
+
+std::string Number(float v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", static_cast<double>(v));
+    return text;
+}
+
+// The kinds a level file can script, each with its options.
+void ReadStep(SequenceStep& step, const TextValue& item, const std::string& file) {
+    const int line = step.line;
+    auto& f = step.fields;
+    const auto number = [&](const char* key, float otherwise) {
+        const TextValue* v = item.Find(key);
+        return v != nullptr ? ParseFloat(Scalar(*v, file, key), file, line, key) : otherwise;
+    };
+    const auto flag = [&](const char* key, bool otherwise) {
+        const TextValue* v = item.Find(key);
+        return v != nullptr ? ParseBool(*v, file, key) : otherwise;
+    };
+    const auto text = [&](const char* key) {
+        const TextValue* v = item.Find(key);
+        return v != nullptr ? Scalar(*v, file, key) : std::string();
+    };
+    const auto target = [&](const char* field) {
+        step.targetField = field;
+        step.target = text("object");
+        if (step.target.empty()) Fail(file, line, "step \"" + step.kind + "\" needs \"object: popup|friend <name>\"");
+    };
+    const auto direction = [&](const char* key) {
+        const float d = number(key, 0.0f);
+        if (d != 0.0f && d != 1.0f && d != -1.0f) Fail(file, line, std::string(key) + " is 1, -1 or 0");
+        return static_cast<int>(d);
+    };
+    const std::string& k = step.kind;
+    std::set<std::string> keys{"do", "when"};
+    if (k == "show" || k == "hide") {
+        keys.insert("object");
+        step.type = "GameObectEventObject";
+        target("_toggleObject");
+        f["_toggleValue"] = k == "show";
+    } else if (k == "animate") {
+        keys.insert({"object", "trigger", "bool", "value", "until"});
+        step.type = "AnimationEventObject";
+        target("_targetAnimator");
+        f["_animatorTriggerParameterName"] = text("trigger");
+        f["_animatorBoolParameterName"] = text("bool");
+        f["_animatorBoolParameter"] = flag("value", true);
+        f["_destStateName"] = text("until");
+        if (text("trigger").empty() && text("bool").empty()) Fail(file, line, "step \"animate\" sets a \"trigger\" or a \"bool\"");
+    } else if (k == "camera") {
+        keys.insert({"zoom", "duration", "track"});
+        step.type = "CameraTrackerEventObject";
+        f["NewZoomToSize"] = number("zoom", -1.0f);
+        f["NewZoomDuration"] = number("duration", -1.0f);
+        const std::string track = text("track").empty() ? "selected" : text("track");
+        if (track != "selected" && track != "none") Fail(file, line, "camera track is \"selected\" or \"none\"");
+        f["NewIsTrackObject"] = track == "selected";
+        f["NewIsTrackCurrentSelected"] = track == "selected";
+        const float zoom = number("zoom", -1.0f);
+        if (zoom != -1.0f && (zoom < 12.5f || zoom > 35.0f)) Fail(file, line, "camera zoom must lie in 12.5..35");
+    } else if (k == "walk") {
+        keys.insert({"tako", "can", "both"});
+        step.type = "TakoEventObject";
+        step.targetField = "Tako";
+        step.target = "tako " + (text("tako").empty() ? std::string("outside") : text("tako"));
+        if (step.target != "tako outside" && step.target != "tako inside") Fail(file, line, "walk's tako is outside or inside");
+        f["CanWalk"] = flag("can", true);
+        f["ApplyToOther"] = flag("both", true);
+    } else if (k == "slide") {
+        keys.insert({"dir", "speed", "time", "lock"});
+        step.type = "SlideEventObject";
+        f["SlideTime"] = number("time", 0.1f);
+        f["Direction"] = direction("dir");
+        f["SliderSpeed"] = number("speed", 0.0f);
+        f["IsLockSwipe"] = flag("lock", false);
+    } else if (k == "slideto") {
+        keys.insert({"position", "dir", "factor", "smaller", "bigger", "lock"});
+        step.type = "SlideByPositionEvent";
+        f["TargetSliderPosition"] = number("position", 0.0f);
+        f["Direction"] = direction("dir");
+        f["SpeedFactor"] = number("factor", 0.0f);
+        f["AllowTriggerIfSmallerThanTargetPosition"] = flag("smaller", false);
+        f["AllowTriggerIfBiggerThanTargetPosition"] = flag("bigger", false);
+        f["IsLockSwipe"] = flag("lock", false);
+    } else if (k == "rotate") {
+        step.type = "RotateEventObject";
+    } else if (k == "pause") {
+        // The marker step, which changes nothing, followed by the wait.
+        keys.insert("seconds");
+        step.type = "RotateEventObject";
+        const float seconds = number("seconds", -1.0f);
+        if (seconds <= 0.0f) Fail(file, line, "step \"pause\" needs \"seconds\" above 0");
+        step.when = Number(seconds);
+    } else if (k == "teleport" || k == "obstacles" || k == "cages" || k == "lizard") {
+        Fail(file, line, "step \"" + k + "\" is not supported by the level compiler yet (its pieces cannot be placed)");
+    } else {
+        Fail(file, line, "unknown step \"" + k + "\" (show, hide, animate, camera, walk, slide, slideto, rotate, pause)");
+    }
+    OnlyKeys(item, keys, file, "step \"" + k + "\"");
+}
+
+// "sequences:" maps a name to a list of steps, each "{do: <kind>, ..., when: queued|now|<seconds>}".
+void ReadSequences(LevelDescription& d, const TextValue& sequences) {
+    const std::string& file = d.file;
+    if (!sequences.IsMap()) Fail(file, sequences.line, "sequences lists \"<name>: [{do: ...}, ...]\" lines");
+    for (const auto& [name, value] : sequences.entries) {
+        if (!value.IsList()) Fail(file, value.line, "sequence \"" + name + "\" is a list of steps: [{do: show, object: popup hello}]");
+        for (const Sequence& s : d.sequences) {
+            if (s.name == name) Fail(file, value.line, "sequence \"" + name + "\" is given twice");
+        }
+        Sequence sequence{name, {}, value.line};
+        for (const TextValue& item : value.items) {
+            if (!item.IsMap()) Fail(file, value.line, "a step of \"" + name + "\" is written \"{do: <kind>, ...}\"");
+            const TextValue* kind = item.Find("do");
+            if (kind == nullptr) Fail(file, value.line, "a step of \"" + name + "\" needs \"do: <kind>\"");
+            SequenceStep step;
+            step.kind = Scalar(*kind, file, "do");
+            step.line = item.line != 0 ? item.line : value.line;
+            ReadStep(step, item, file);
+            if (const TextValue* w = item.Find("when"); w != nullptr && step.kind != "pause") {
+                step.when = Scalar(*w, file, "when");
+                if (step.when != "queued" && step.when != "now") {
+                    const float delay = ParseFloat(step.when, file, step.line, "when");
+                    if (delay < 0) Fail(file, step.line, "a step's delay is not negative");
+                }
+            }
+            sequence.steps.push_back(step);
+        }
+        d.sequences.push_back(sequence);
     }
 }
 
@@ -289,7 +459,7 @@ LevelDescription ReadLevelDescription(const std::string& text, const std::string
     LevelDescription d;
     d.file = file;
     OnlyKeys(root, {"name", "chapter", "level", "target", "note", "view", "camera", "music", "outside", "inside",
-                    "cells", "elements"},
+                    "cells", "elements", "sequences"},
              file, "a level file");
     std::set<std::string> seen;
     for (const auto& [key, value] : root.entries) {
@@ -361,6 +531,7 @@ LevelDescription ReadLevelDescription(const std::string& text, const std::string
     if (const TextValue* inside = root.Find("inside")) ReadGrid(d, World::Inside, *inside);
     if (d.cells[World::Outside].empty()) Fail(file, d.LineOf("outside"), "the outside world has no cell");
     if (const TextValue* cells = root.Find("cells")) ReadCells(d, *cells);
+    if (const TextValue* sequences = root.Find("sequences")) ReadSequences(d, *sequences);
     ReadElements(d, required("elements"));
     if (!d.start) Fail(file, d.LineOf("elements"), "the level needs a \"start:\" element");
     if (d.endButtons.empty() && d.exits.empty()) Fail(file, d.LineOf("elements"), "the level needs an endbutton or an exit");

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "LevelText.h"
 
 namespace tako::levelc {
@@ -52,6 +54,50 @@ struct EndButtonElement {
     bool endLevel = true;
 };
 
+// A companion character standing on a node (it speaks through popups; the player cannot tap it).
+struct FriendElement {
+    std::string name;
+    NodeAddress at;
+    int line = 0;
+};
+
+// A speech bubble over a node; a tap runs its sequence. `hidden` bubbles wait for a show step.
+struct PopupElement {
+    std::string name;
+    NodeAddress over;
+    std::string run;  // sequence name
+    bool hidden = false;
+    int line = 0;
+};
+
+// A trigger box over a node entered and left by the selected character's popup collider.
+struct TriggerElement {
+    NodeAddress box;
+    std::string tag = "PopupTrigger";
+    std::string enter, exit;  // sequence names (empty: none)
+    int enterCount = -1;      // dispatches: -1 unlimited
+    int exitCount = -1;
+    int line = 0;
+};
+
+// One step of a sequence as the scene writes it: the step component's type and fields, the object it acts on
+// ("popup <name>", "friend <name>", "tako outside|inside": the compiler finds its path) and when it runs.
+struct SequenceStep {
+    std::string kind;  // as written: "show", "slide", ...
+    std::string type;  // the step component
+    nlohmann::ordered_json fields = nlohmann::ordered_json::object();
+    std::string targetField;  // the field that refers to the target, if any
+    std::string target;
+    std::string when = "queued";  // "queued", "now" or a delay in seconds
+    int line = 0;
+};
+
+struct Sequence {
+    std::string name;
+    std::vector<SequenceStep> steps;
+    int line = 0;
+};
+
 struct LevelDescription {
     std::string file;  // for messages
     std::string name;
@@ -74,6 +120,10 @@ struct LevelDescription {
     std::vector<EndButtonElement> endButtons;
     std::vector<NodeAddress> exits;
     std::vector<IllusionLink> links;
+    std::vector<FriendElement> friends;
+    std::vector<PopupElement> popups;
+    std::vector<TriggerElement> triggers;
+    std::vector<Sequence> sequences;
     std::map<std::string, int> keyLines;  // top-level key -> line, for messages
 
     int LineOf(const std::string& key) const {

@@ -15,6 +15,7 @@
 #include "app/RunnerScript.h"
 #include "level/ActionSequencer.h"
 #include "platform/core/Component.h"
+#include "level/EventTrigger.h"
 #include "level/GameLevelManager.h"
 #include "platform/content/SceneLoader.h"
 #include "platform/core/Engine.h"
@@ -33,6 +34,7 @@
 #include "player/PlayerInput.h"
 #include "player/Slider.h"
 #include "player/Tako.h"
+#include "puzzle/Popup.h"
 #include "save/GameRecords.h"
 #include "save/PersistentDataManager.h"
 #include "save/SavedData.h"
@@ -136,6 +138,33 @@ fs::path TempDataDir() {
     return fs::temp_directory_path() / ("tako-level-play-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
 }
 
+// What the level's scripts have changed so far; empty without scripts.
+std::string ScriptedState() {
+    std::string s;
+    for (const EventTrigger* t : FindAllOfType<EventTrigger>(true)) {
+        s.push_back('t');
+        for (int frequency : {t->TriggerEnterFrequency(), t->TriggerExitFrequency(), t->OnHitSliderPositionFrequency()}) {
+            s += std::to_string(frequency);
+            s.push_back(',');
+        }
+        if (t->SliderHit()) s.push_back('h');
+        s.push_back(';');
+    }
+    for (const Popup* p : FindAllOfType<Popup>(true)) {
+        s.push_back('p');
+        s.push_back(p->Owner().ActiveInHierarchy() ? '1' : '0');
+        s.push_back(p->IsTappable() ? '1' : '0');
+        s.push_back(';');
+    }
+    if (s.empty()) return s;
+    for (World w : {World::Inside, World::Outside}) {
+        if (const Tako* tako = TakoOf(w)) s.push_back(tako->CanWalk() ? 'w' : '-');
+    }
+    const PlayerInput* input = TheInput();
+    if (input != nullptr && input->LockSwipe()) s.push_back('L');
+    return s;
+}
+
 }  // namespace
 
 void RegisterFreshGameScene() {
@@ -143,6 +172,10 @@ void RegisterFreshGameScene() {
 }
 
 std::string PlayState::Key() const {
+    return Place() + (scripted.empty() ? "" : "|" + scripted);
+}
+
+std::string PlayState::Place() const {
     char text[96];
     const float angle = std::round(viewAngle * 2.0f) / 2.0f;
     if (!node.empty()) {
@@ -215,6 +248,7 @@ void LevelPlay::Frames(int count) {
 
 bool LevelPlay::Restart() {
     _problem.clear();
+    _history.clear();
     Engine& engine = Engine::Instance();
     engine.Reset();
     engine.SetFailOnCaughtException(true);
@@ -283,6 +317,8 @@ PlayState LevelPlay::State() const {
     s.completed = mechanic->LevelCompleted();
     s.steps = Tako::NodesWalked();
     if (const Slider* slider = TheSlider()) s.viewAngle = slider->ViewAngle();
+    s.scripted = ScriptedState();
+    s.history = _history;
     if (const Tako* tako = mechanic->SelectedTako()) {
         s.selected = WorldOf(*tako);
         const Transform* pivot = tako->PivotTransform();
@@ -306,6 +342,9 @@ std::vector<PlayMove> LevelPlay::Moves() const {
                 moves.push_back(PlayMove::Tap(PathOf(l->Owner())));
             }
         }
+    }
+    for (const Popup* popup : FindAllOfType<Popup>()) {
+        if (popup->IsTappable()) moves.push_back(PlayMove::Tap(PathOf(popup->Owner())));
     }
     const PlayerInput* input = TheInput();
     if (input != nullptr && input->CanSwipe() && !input->LockSwipe()) {
@@ -356,6 +395,7 @@ bool LevelPlay::SwipeOnce(float dx) {
 
 bool LevelPlay::Play(const PlayMove& move) {
     _problem.clear();
+    _history.push_back(move);
     if (move.kind == PlayMove::Kind::Swipe) return SwipeOnce(move.dx);
     SceneObject* node = SceneObject::Find(move.node);
     Camera* camera = Camera::Main();
@@ -435,6 +475,18 @@ bool LevelPlay::TurnViewTo(float angle) {
 
 bool LevelPlay::Place(const PlayState& state) {
     _problem.clear();
+    if (!state.scripted.empty()) {
+        // What scripts did cannot be set by hand: play the same moves again from the start.
+        if (!Restart()) return false;
+        for (const PlayMove& move : state.history) {
+            if (!Play(move)) return false;
+        }
+        if (State().Key() != state.Key()) {
+            _problem = "replaying the moves ends at " + State().Text();
+            return false;
+        }
+        return true;
+    }
     // The view first: swiping can hand control to the other character, which is set by hand afterwards.
     if (!TurnViewTo(state.viewAngle)) return false;
 

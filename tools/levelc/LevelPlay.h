@@ -21,6 +21,8 @@ namespace tako::levelc {
 inline constexpr const char* FreshGameScene = "LevelPlayFreshGame";
 void RegisterFreshGameScene();
 
+struct PlayMove;
+
 // Where the characters stand and how the view is turned in a running level, at rest.
 struct PlayState {
     World selected = World::Outside;  // the world of the character the player controls
@@ -29,13 +31,19 @@ struct PlayState {
     float viewAngle = 0.0f;           // the slider's angle (degrees)
     bool completed = false;           // an end effector has run
     int steps = 0;                    // nodes walked since the level started
+    // What the level's scripts have done: the triggers' counts, which popups are shown and tappable, who may
+    // walk, the swipe lock. Empty in a level without scripts.
+    std::string scripted;
+    // The moves played since the level started (a level with scripts is put back into a state by replaying them).
+    std::vector<PlayMove> history;
 
     // Identifies the state for a search: world, node (or foot point) and view angle, rounded.
-    std::string Key() const;
+    std::string Key() const;  // with the scripted state
+    std::string Place() const;  // where the character stands and the view, alone
     std::string Text() const;
 };
 
-// One thing the player does: tap a node, or swipe sideways across the middle of the screen.
+// One thing the player does: tap a node (or a popup), or swipe sideways across the middle of the screen.
 struct PlayMove {
     enum class Kind { Tap, Swipe };
     Kind kind = Kind::Tap;
@@ -69,8 +77,8 @@ public:
     const std::string& Problem() const { return _problem; }
 
     PlayState State() const;
-    // The taps the selected character can walk (the game's reachable set from its node) and one-snap swipes
-    // both ways, when swiping is open.
+    // The taps the selected character can walk (the game's reachable set from its node), taps on the popups
+    // shown and tappable, and one-snap swipes both ways, when swiping is open.
     std::vector<PlayMove> Moves() const;
     // Every live node of both worlds (for random taps, legal or not).
     std::vector<std::string> LiveNodes() const;
@@ -78,8 +86,8 @@ public:
     // Plays the move and waits until everything is at rest. False (see Problem) when the game does not settle
     // within its time limit, a tapped node is missing, or game code threw.
     bool Play(const PlayMove& move);
-    // Puts the level into a state read before: the view by swipes, the characters by hand. False when the
-    // view cannot be turned there.
+    // Puts the level into a state read before: the view by swipes, the characters by hand; a level with
+    // scripts is started again and its moves replayed. False when the view cannot be turned there.
     bool Place(const PlayState& state);
     // Runs headless-runner script lines on the running level; false when a line fails (the runner prints why).
     bool RunScript(const std::string& script);
@@ -100,6 +108,7 @@ private:
     std::filesystem::path _dataDir;
     std::string _problem;
     std::map<int, std::vector<std::pair<float, int>>> _viewSwipes;  // rest angle -> swipes played and where they led
+    std::vector<PlayMove> _history;                                  // moves since the last Restart
 };
 
 }  // namespace tako::levelc
