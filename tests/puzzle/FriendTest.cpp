@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "audio/SoundEvent_PlaySound.h"
+#include "tests/support/SoundRig.h"
 #include "level/ActionSequenceRunner.h"
 #include "level/ActionSequencer.h"
 #include "level/EventObject.h"
@@ -269,10 +270,9 @@ protected:
                                               "transitions": [
                                                 {"from": "*", "to": "In", "conditions": [{"parameter": "Enter"}]},
                                                 {"from": "*", "to": "Out", "conditions": [{"parameter": "Exit"}]}]})"));
-        object.AddComponent<SoundEvent_PlaySound>().eventType = SoundEvent::EventType::Popup;
-        object.AddComponent<SoundEvent_PlaySound>().eventType = SoundEvent::EventType::UIButton;
-        _lastPopupSound = &object.AddComponent<SoundEvent_PlaySound>();
-        _lastPopupSound->eventType = SoundEvent::EventType::Popup;
+        _sounds.AddPlayer(object, SoundEvent::EventType::Popup, "firstPopup");
+        _sounds.AddPlayer(object, SoundEvent::EventType::UIButton, "button");
+        _sounds.AddPlayer(object, SoundEvent::EventType::Popup, "lastPopup");
         _popup = &object.AddComponent<Popup>();
         for (const FieldInfo& field : _popup->GetTypeInfo().Fields()) {
             if (field.name == "_bubbleAnimator") {
@@ -282,7 +282,7 @@ protected:
     }
     EventObjectSequencer* _sequence = nullptr;
     Animator* _bubble = nullptr;
-    SoundEvent_PlaySound* _lastPopupSound = nullptr;
+    testing::SoundRig _sounds{{"firstPopup", "button", "lastPopup"}};
     Popup* _popup = nullptr;
     std::vector<std::string> _order;
 };
@@ -301,11 +301,12 @@ TEST_F(PopupTest, ATapRunsTheSequenceThenRaisesItsEventThenHides) {
     EXPECT_FALSE(_popup->IsTappable());
     Engine::Instance().Frame(1.0 / 60.0);
     EXPECT_TRUE(_bubble->IsInState("Out")) << "playing a trigger clears the others";
-    EXPECT_EQ(_lastPopupSound->Plays(), 1) << "the last sound of kind Popup plays";
+    EXPECT_EQ(testing::SoundRig::Starts("lastPopup"), 1) << "the last sound of kind Popup plays";
+    EXPECT_EQ(testing::SoundRig::Starts("firstPopup") + testing::SoundRig::Starts("button"), 0);
 
     _popup->OnSelectEnd(*_input);  // hidden: a second tap does nothing
     EXPECT_EQ(_order.size(), 2u);
-    EXPECT_EQ(_lastPopupSound->Plays(), 1);
+    EXPECT_EQ(testing::SoundRig::Starts("lastPopup"), 1);
 
     _popup->SetTappable();
     _popup->OnSelectEnd(*_input);
