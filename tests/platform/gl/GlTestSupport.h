@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +26,16 @@ namespace tako::test {
 struct Rgb {
     int r = 0, g = 0, b = 0;
 };
+
+inline bool Near(Rgb c, int r, int g, int b, int tolerance = 12) {
+    return std::abs(c.r - r) <= tolerance && std::abs(c.g - g) <= tolerance && std::abs(c.b - b) <= tolerance;
+}
+
+inline ::testing::AssertionResult IsColor(Rgb c, int r, int g, int b, int tolerance = 12) {
+    if (Near(c, r, g, b, tolerance)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "pixel (" << c.r << ", " << c.g << ", " << c.b << "), expected about (" << r
+                                         << ", " << g << ", " << b << ")";
+}
 
 // One offscreen GL context for the whole test program (SDL's offscreen driver, EGL, Mesa's software
 // renderer), the GL renderer installed, a fresh world and a small screen per test. Tests skip when no
