@@ -6,9 +6,13 @@
 #include "camera/CameraPanTrack.h"
 #include "camera/CameraZoom.h"
 #include "camera/CameraZoomTrack.h"
+#include "camera/CRTPixel.h"
 #include "camera/PrimitiveCutsceneCamera.h"
+#include "camera/UnderwaterEffect.h"
+#include "camera/UnderwaterEffectController.h"
 #include "platform/anim/TimelineRegistry.h"
 #include "platform/core/ExecutionOrder.h"
+#include "platform/core/MethodRegistry.h"
 #include "platform/core/TypeInfo.h"
 
 namespace tako {
@@ -19,6 +23,11 @@ void RegisterCameraTypes() {
     TypeRegistry::Register<CameraDepthMode>();
     TypeRegistry::Register<CameraDepthTextureMode>();
     TypeRegistry::Register<PrimitiveCutsceneCamera>();
+    TypeRegistry::Register<CRTPixel>();
+    TypeRegistry::Register<UnderwaterEffect>();
+    TypeRegistry::Register<UnderwaterEffectController>();
+    REGISTER_METHOD(UnderwaterEffectController, EnterSwipe);
+    REGISTER_METHOD(UnderwaterEffectController, ExitSwipe);
     TAKO_REGISTER_TIMELINE_TRACK(CameraPanTrack);
     TAKO_REGISTER_TIMELINE_CLIP(CameraPanAsset);
     TAKO_REGISTER_TIMELINE_TRACK(CameraZoomTrack);
