@@ -2,12 +2,10 @@
 // the underwater pass and with both; "allocs" counts the heap allocations of a steady frame.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <new>
 #include <string>
+#include <vector>
 
 #include "app/PlatformRuntime.h"
 #include "camera/CRTPixel.h"
@@ -19,22 +17,7 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Screen.h"
 #include "platform/sdl/SdlWindow.h"
-
-namespace {
-std::atomic<long> gAllocations{0};
-}
-
-// The replacement pair is malloc and free; GCC cannot see that once it inlines them into callers.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
+#include "support/AllocationCounter.h"
 
 namespace {
 
@@ -92,9 +75,9 @@ void BM_LevelFrameWithScreenEffects(benchmark::State& state) {
     long allocations = 0;
     long frames = 0;
     for (auto _ : state) {
-        const long before = gAllocations.load(std::memory_order_relaxed);
+        const long before = tako::test::AllocationCount();
         tako::Engine::Instance().Frame(1.0 / 60.0);
-        allocations += gAllocations.load(std::memory_order_relaxed) - before;
+        allocations += tako::test::AllocationCount() - before;
         ++frames;
         pixels = backend->ReadScreen(width, height);  // waits for the drawing
         benchmark::DoNotOptimize(pixels.data());

@@ -6,22 +6,9 @@
 
 #include "GlTestSupport.h"
 #include "platform/io/Log.h"
-#include "platform/render/Graphics.h"
-#include "platform/render/PassImage.h"
 
 namespace tako::test {
 namespace {
-
-// Passes its camera's image through `material`.
-class MaterialPass : public Component {
-    TAKO_COMPONENT(MaterialPass, Component)
-
-public:
-    void RenderImage(PassImage& source, PassImage& destination) override {
-        Graphics::Blit(source, destination, material);
-    }
-    const Material* material = nullptr;
-};
 
 class GlPostPass : public GlTest {
 protected:
