@@ -48,6 +48,11 @@ class HeadlessRunnerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         InstallPlatformModules();
+        static const bool registered = [] {
+            MethodRegistry::Register<InputProbe>("Say", &InputProbe::Say);
+            return true;
+        }();
+        (void)registered;
         Engine::Instance().Reset();
         Scenes::SetBuildList({"RunnerScene"});
         Scenes::Register("RunnerScene", [] {
@@ -115,7 +120,6 @@ TEST_F(HeadlessRunnerTest, TapsAndExpectationsPass) {
 
 // Scripts switch components and call their registered methods, as authored bindings do.
 TEST_F(HeadlessRunnerTest, EnableAndCallReachTheComponentsOfAnObject) {
-    MethodRegistry::Register<InputProbe>("Say", &InputProbe::Say);
     const int status = RunScript(
         "call Probe InputProbe Say \"hello there\"\n"
         "call Probe InputProbe Say again\n"
