@@ -34,7 +34,7 @@ void ValueOf(const ShaderProperty* p, float out[4]) {
 }  // namespace
 
 bool GlPassProgram::Build(const std::string& shader, const char* fragment) {
-    if (!_program.Build(shader, GlShaderSources::BlitVertex, fragment)) return false;
+    if (!_program.Build(shader, GlShaderSources::BlitVertex, std::string(GlPassShaders::Prelude) + fragment)) return false;
     GLint count = 0;
     glGetProgramiv(_program.Id(), GL_ACTIVE_UNIFORMS, &count);
     GLint longest = 0;

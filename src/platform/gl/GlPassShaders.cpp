@@ -2,11 +2,18 @@
 
 namespace tako {
 
-const char* const GlPassShaders::CrtFragment = R"(
+const char* const GlPassShaders::Prelude = R"(
 in vec2 vUv;
 uniform sampler2D _MainTex;
 uniform vec4 _MainTex_TexelSize;
 uniform vec4 _Time;
+out vec4 fragColor;
+
+// Lengths in pixels are given for a screen of this many rows, whatever its size.
+const float ReferenceRows = 1080.0;
+)";
+
+const char* const GlPassShaders::CrtFragment = R"(
 uniform float _ScanPoint;
 uniform float _Distort;
 uniform float _AberrationOffset;
@@ -14,9 +21,7 @@ uniform float _ScreenDisplayBottom;
 uniform float _ScreenDisplayTop;
 uniform float _ScreenDisplayLeft;
 uniform float _ScreenDisplayRight;
-out vec4 fragColor;
 
-const float ReferenceRows = 1080.0;
 const float DarkRow = 0.72;
 const float ScanBandRows = 36.0;
 const float ScanBandGain = 0.14;
@@ -43,18 +48,12 @@ void main() {
 )";
 
 const char* const GlPassShaders::UnderwaterFragment = R"(
-in vec2 vUv;
-uniform sampler2D _MainTex;
-uniform vec4 _MainTex_TexelSize;
-uniform vec4 _Time;
 uniform float _NoiseScale;
 uniform float _NoiseFrequency;
 uniform float _NoiseSpeed;
 uniform float _PixelOffset;
 uniform vec4 _WaterColor;
-out vec4 fragColor;
 
-const float ReferenceRows = 1080.0;
 const float FullTintOffset = 10.0;
 
 float Hash(vec2 p) {

@@ -5,13 +5,15 @@
 namespace tako {
 
 // The full-screen post passes the GL renderer knows, by material shader name. Fragment bodies in the style of
-// GlShaderSources (no #version line; GLSL 3.30 core and GLSL ES 3.00), drawn with GlShaderSources::BlitVertex
-// (vUv over the image). Every pass may read these, set by the renderer on each blit:
+// GlShaderSources (no #version line; GLSL 3.30 core and GLSL ES 3.00), after the Prelude, drawn with
+// GlShaderSources::BlitVertex (vUv over the image). Every pass may read these, set by the renderer on each blit:
 //   sampler2D _MainTex          the source image
 //   vec4 _MainTex_TexelSize     (1 / width, 1 / height, width, height) of the source
 //   vec4 _Time                  (t / 20, t, 2 t, 3 t), t in game seconds
 // Other uniforms take the material's value of the same name (0 when it has none).
 struct GlPassShaders {
+    // Put before every pass body: vUv, the built-ins above, fragColor and ReferenceRows (1080).
+    static const char* const Prelude;
     // "Tako/CRTPixel": alternate rows darkened, a bright band at _ScanPoint (rows of a 1080-row screen from the
     // bottom), red and blue split by _AberrationOffset pixels (of a 1080-row screen), rows swayed sideways by
     // _Distort pixels, black outside the display window _ScreenDisplayLeft/Right/Bottom/Top (0..1).

@@ -19,7 +19,7 @@ namespace {
 bool HaveValidator() { return std::system("command -v glslangValidator > /dev/null 2>&1") == 0; }
 
 // The validator's verdict on one stage ("vert" or "frag") with the given version header.
-bool Compiles(const std::string& header, const char* body, const char* stage, const std::string& name) {
+bool Compiles(const std::string& header, const std::string& body, const char* stage, const std::string& name) {
     const std::filesystem::path file = std::filesystem::temp_directory_path() /
                                        ("tako-glsl-" + std::to_string(::getpid()) + "-" + name + "." + stage);
     std::ofstream(file) << header << body;
@@ -38,15 +38,15 @@ TEST(GlslEs, EveryShaderCompilesForGlesAndDesktop) {
     if (!HaveValidator()) GTEST_SKIP() << "glslangValidator is not installed";
     struct Stage {
         const char* name;
-        const char* body;
+        std::string body;
         const char* stage;
     };
     const Stage stages[] = {
         {"lit", GlShaderSources::LitVertex, "vert"},       {"lit", GlShaderSources::LitFragment, "frag"},
         {"flat", GlShaderSources::FlatVertex, "vert"},     {"flat", GlShaderSources::FlatFragment, "frag"},
         {"mask", GlShaderSources::MaskFragment, "frag"},   {"blit", GlShaderSources::BlitVertex, "vert"},
-        {"blit", GlShaderSources::BlitFragment, "frag"},   {"crt", GlPassShaders::CrtFragment, "frag"},
-        {"underwater", GlPassShaders::UnderwaterFragment, "frag"},
+        {"blit", GlShaderSources::BlitFragment, "frag"},   {"crt", std::string(GlPassShaders::Prelude) + GlPassShaders::CrtFragment, "frag"},
+        {"underwater", std::string(GlPassShaders::Prelude) + GlPassShaders::UnderwaterFragment, "frag"},
     };
     for (const Stage& s : stages) {
         EXPECT_TRUE(Compiles(GlProgram::EsHeader, s.body, s.stage, std::string(s.name) + "-es"));
