@@ -12,7 +12,7 @@ TAKO_PACKAGES=(
   libfreetype-dev libfontconfig-dev libharfbuzz-dev libicu-dev
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
   fonts-dejavu-core fonts-noto-cjk fonts-tlwg-loma-otf
-  xvfb xdotool
+  xvfb xdotool glslang-tools
   libboost-graph-dev
   libbullet-dev  # benchmarks only: the physics queries side by side with Bullet's
 )

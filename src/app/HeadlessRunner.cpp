@@ -12,6 +12,7 @@
 
 #include "app/RunnerFacts.h"
 #include "platform/core/Engine.h"
+#include "platform/core/MethodRegistry.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Scenes.h"
 #include "platform/core/Time.h"
@@ -330,6 +331,11 @@ void HeadlessRunner::Execute(const ScriptCommand& c) {
             break;
         case Kind::Expect: Expect(c); break;
         case Kind::Dump: Dump(c); break;
+        case Kind::Enable:
+            if (a[2] != "true" && a[2] != "false") throw ScriptError(c.line, "'" + a[2] + "' is not true or false");
+            CommandComponent(c).SetEnabled(a[2] == "true");
+            break;
+        case Kind::Call: Call(c); break;
         case Kind::Screenshot:
             Screenshot(a[0]);
             Frames(1);
@@ -372,6 +378,47 @@ void HeadlessRunner::Expect(const ScriptCommand& c) {
     _trace.Write("expect_met", {{"line", static_cast<long long>(c.line)},
                                 {"expect", c.text.substr(c.text.find_first_not_of(" \t"))},
                                 {"detail", result.message}});
+}
+
+Component& HeadlessRunner::CommandComponent(const ScriptCommand& c) {
+    SceneObject* object = FindObjectAnyState(c.args[0]);
+    if (object == nullptr) throw ScriptError(c.line, "no object at '" + c.args[0] + "'");
+    for (int i = 0; i < object->ComponentCount(); ++i) {
+        Component& component = object->ComponentAt(i);
+        for (const TypeInfo* t = &component.GetTypeInfo(); t != nullptr; t = t->Base()) {
+            if (t->Name() == c.args[1]) return component;
+        }
+    }
+    throw ScriptError(c.line, "no " + c.args[1] + " on '" + c.args[0] + "'");
+}
+
+void HeadlessRunner::Call(const ScriptCommand& c) {
+    Component& component = CommandComponent(c);
+    const MethodInfo* method = MethodRegistry::Find(component.GetTypeInfo(), c.args[2]);
+    if (method == nullptr) throw ScriptError(c.line, "no method " + c.args[2] + " registered for " + c.args[1]);
+    const bool given = c.args.size() == 4;
+    if (given != (method->arg != MethodArgKind::None)) {
+        throw ScriptError(c.line, c.args[1] + "." + c.args[2] + " takes " +
+                                      (method->arg == MethodArgKind::None ? std::string("no argument")
+                                                                          : std::string("a ") + MethodArgKindName(method->arg)));
+    }
+    MethodArg arg;
+    if (given) {
+        const std::string& text = c.args[3];
+        switch (method->arg) {
+            case MethodArgKind::Bool:
+                if (text != "true" && text != "false") throw ScriptError(c.line, "'" + text + "' is not true or false");
+                arg = text == "true";
+                break;
+            case MethodArgKind::Int: arg = ArgInt(c, 3); break;
+            case MethodArgKind::Float: arg = static_cast<float>(ArgNumber(c, 3)); break;
+            case MethodArgKind::String: arg = text; break;
+            default: throw ScriptError(c.line, c.args[1] + "." + c.args[2] + " takes an object, which a script cannot name");
+        }
+    }
+    if (!MethodRegistry::Invoke(component, c.args[2], arg)) {
+        throw ScriptError(c.line, c.args[1] + "." + c.args[2] + " failed");
+    }
 }
 
 void HeadlessRunner::Dump(const ScriptCommand& c) {

@@ -13,6 +13,8 @@
 
 namespace tako {
 
+class Component;
+
 struct RunnerOptions {
     std::string scene;  // by name; empty with buildIndex < 0: the build list's first scene
     int buildIndex = -1;
@@ -73,6 +75,9 @@ private:
     void Drag(double x, double y);
     void Expect(const ScriptCommand& command);
     void Dump(const ScriptCommand& command);
+    // enable and call: the component of type args[1] (or derived) on the object at args[0].
+    Component& CommandComponent(const ScriptCommand& command);
+    void Call(const ScriptCommand& command);
     void Screenshot(const std::string& path);
 
     RunnerOptions _options;

@@ -29,7 +29,7 @@ const std::unordered_map<std::string, VerbRule>& Verbs() {
         {"cancel", {Kind::Cancel, 1, 1}},  {"swipe", {Kind::Swipe, 3, 6}},   {"mouse", {Kind::Mouse, 1, 3}},
         {"key", {Kind::Key, 1, 2}},        {"back", {Kind::Back, 0, 0}},     {"click", {Kind::Click, 1, 1}},
         {"expect", {Kind::Expect, 1, 16}}, {"dump", {Kind::Dump, 0, 1}},     {"screenshot", {Kind::Screenshot, 1, 1}},
-        {"load", {Kind::Load, 1, 1}},
+        {"load", {Kind::Load, 1, 1}},      {"enable", {Kind::Enable, 3, 3}}, {"call", {Kind::Call, 3, 4}},
     };
     return verbs;
 }

@@ -27,6 +27,8 @@ struct ScriptCommand {
         Dump,        // dump [PATH]
         Screenshot,  // screenshot FILE
         Load,        // load SCENE   (a scene by name or build index)
+        Enable,      // enable PATH TYPE true|false   (a component of the object)
+        Call,        // call PATH TYPE METHOD [ARG]   (a registered method of a component of the object)
     };
 
     Kind kind{};

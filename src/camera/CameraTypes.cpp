@@ -11,6 +11,7 @@
 #include "camera/CameraPanTrack.h"
 #include "camera/CameraZoom.h"
 #include "camera/CameraZoomTrack.h"
+#include "camera/CRTPixel.h"
 #include "camera/ColorAnimator.h"
 #include "camera/ColorTransform.h"
 #include "camera/LightBeam.h"
@@ -24,6 +25,8 @@
 #include "camera/ScaleQuadToOrthographicSize.h"
 #include "camera/SceneLightingSettings.h"
 #include "camera/SelectGroup.h"
+#include "camera/UnderwaterEffect.h"
+#include "camera/UnderwaterEffectController.h"
 #include "platform/anim/TimelineRegistry.h"
 #include "platform/core/Assets.h"
 #include "platform/core/ExecutionOrder.h"
@@ -38,6 +41,11 @@ void RegisterCameraTypes() {
     TypeRegistry::Register<CameraDepthMode>();
     TypeRegistry::Register<CameraDepthTextureMode>();
     TypeRegistry::Register<PrimitiveCutsceneCamera>();
+    TypeRegistry::Register<CRTPixel>();
+    TypeRegistry::Register<UnderwaterEffect>();
+    TypeRegistry::Register<UnderwaterEffectController>();
+    REGISTER_METHOD(UnderwaterEffectController, EnterSwipe);
+    REGISTER_METHOD(UnderwaterEffectController, ExitSwipe);
     TAKO_REGISTER_TIMELINE_TRACK(CameraPanTrack);
     TAKO_REGISTER_TIMELINE_CLIP(CameraPanAsset);
     TAKO_REGISTER_TIMELINE_TRACK(CameraZoomTrack);

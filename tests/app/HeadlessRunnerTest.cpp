@@ -9,6 +9,7 @@
 #include "app/PlatformRuntime.h"
 #include "app/RunnerFacts.h"
 #include "platform/core/Engine.h"
+#include "platform/core/MethodRegistry.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Scenes.h"
 #include "platform/core/Time.h"
@@ -26,6 +27,8 @@ class InputProbe : public Component {
 
 public:
     static void Fields(FieldList<InputProbe>&) {}
+    void Say(std::string text) { Log::Info("said " + text); }
+    void Disabled() override { Log::Info("probe off"); }
     void Update() override {
         float held = Input::Axis("LeftMouseClick");
         Vec2 at = Input::MousePosition();
@@ -45,6 +48,11 @@ class HeadlessRunnerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         InstallPlatformModules();
+        static const bool registered = [] {
+            MethodRegistry::Register<InputProbe>("Say", &InputProbe::Say);
+            return true;
+        }();
+        (void)registered;
         Engine::Instance().Reset();
         Scenes::SetBuildList({"RunnerScene"});
         Scenes::Register("RunnerScene", [] {
@@ -110,6 +118,18 @@ TEST_F(HeadlessRunnerTest, TapsAndExpectationsPass) {
     EXPECT_EQ(trace.find("expect_failed"), std::string::npos);
 }
 
+// Scripts switch components and call their registered methods, as authored bindings do.
+TEST_F(HeadlessRunnerTest, EnableAndCallReachTheComponentsOfAnObject) {
+    const int status = RunScript(
+        "call Probe InputProbe Say \"hello there\"\n"
+        "call Probe InputProbe Say again\n"
+        "enable Probe InputProbe false\n"
+        "expect log info \"said hello there\"\n"
+        "expect log info \"said again\"\n"
+        "expect log info \"probe off\"\n");
+    EXPECT_EQ(status, RunnerOk) << Trace();
+}
+
 TEST_F(HeadlessRunnerTest, TouchPlatformsTapWithFingers) {
     RunnerOptions options;
     options.touchInput = true;
@@ -142,6 +162,11 @@ TEST_F(HeadlessRunnerTest, ExitCodesNameWhatWentWrong) {
         {"key Sideways\n", RunnerBadInput, "unknown key 'Sideways'"},
         {"expect sound Click 1e30\n", RunnerBadInput, "'1e30' is not a count from 0 to 2147483647"},
         {"expect position Probe/Target 5 0 0 -1\n", RunnerBadInput, "the tolerance must be 0 or more"},
+        {"call Nowhere InputProbe Say hi\n", RunnerBadInput, "script line 1: no object at 'Nowhere'"},
+        {"enable Probe Light true\n", RunnerBadInput, "no Light on 'Probe'"},
+        {"enable Probe InputProbe maybe\n", RunnerBadInput, "'maybe' is not true or false"},
+        {"call Probe InputProbe Shout hi\n", RunnerBadInput, "no method Shout registered for InputProbe"},
+        {"call Probe InputProbe Say\n", RunnerBadInput, "InputProbe.Say takes a"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(RunScript(c.script), c.status) << c.script;

@@ -442,7 +442,8 @@ const TypeInfo& TypeRegistry::Define(const char* name) {
     };
     return Add(std::make_unique<TypeInfo>(name, &Base::StaticTypeInfo(), factory, collect,
                                           detail::OverridesFixedStep<T>(), detail::OverridesUpdate<T>(),
-                                          detail::OverridesLateUpdate<T>(), &typeid(T)));
+                                          detail::OverridesLateUpdate<T>(), &typeid(T),
+                                          detail::OverridesRenderImage<T>()));
 }
 
 }  // namespace tako

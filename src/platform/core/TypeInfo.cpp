@@ -20,7 +20,7 @@ Registry& TheRegistry() {
 }  // namespace
 
 TypeInfo::TypeInfo(std::string name, const TypeInfo* base, Factory factory, FieldCollector ownFields, bool fixedStep,
-                   bool update, bool lateUpdate, const std::type_info* cppType)
+                   bool update, bool lateUpdate, const std::type_info* cppType, bool renderImage)
     : _name(std::move(name)),
       _base(base),
       _factory(factory),
@@ -28,6 +28,7 @@ TypeInfo::TypeInfo(std::string name, const TypeInfo* base, Factory factory, Fiel
       _fixedStep(fixedStep),
       _update(update),
       _lateUpdate(lateUpdate),
+      _renderImage(renderImage),
       _cppType(cppType) {}
 
 TypeInfo::~TypeInfo() = default;

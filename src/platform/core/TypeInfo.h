@@ -10,6 +10,7 @@
 namespace tako {
 
 class Component;
+class PassImage;
 struct FieldInfo;
 template <class T>
 class FieldList;
@@ -22,7 +23,7 @@ public:
     using FieldCollector = void (*)(std::vector<FieldInfo>& out);
 
     TypeInfo(std::string name, const TypeInfo* base, Factory factory, FieldCollector ownFields, bool fixedStep,
-             bool update, bool lateUpdate, const std::type_info* cppType = nullptr);
+             bool update, bool lateUpdate, const std::type_info* cppType = nullptr, bool renderImage = false);
     TypeInfo(const TypeInfo&) = delete;
     TypeInfo& operator=(const TypeInfo&) = delete;
     ~TypeInfo();
@@ -42,6 +43,8 @@ public:
     bool OverridesFixedStep() const { return _fixedStep; }
     bool OverridesUpdate() const { return _update; }
     bool OverridesLateUpdate() const { return _lateUpdate; }
+    // Has a post pass of its own (a camera's object runs only those).
+    bool OverridesRenderImage() const { return _renderImage; }
     // The C++ class registered under this name (null for the root type).
     const std::type_info* CppType() const { return _cppType; }
 
@@ -53,6 +56,7 @@ private:
     bool _fixedStep;
     bool _update;
     bool _lateUpdate;
+    bool _renderImage;
     const std::type_info* _cppType;
     mutable std::unique_ptr<std::vector<FieldInfo>> _fields;
 };
@@ -103,6 +107,14 @@ constexpr bool OverridesUpdate() {
 template <class T>
 constexpr bool OverridesLateUpdate() {
     if constexpr (requires { { &T::LateUpdate } -> std::same_as<void (Component::*)()>; }) {
+        return false;
+    } else {
+        return true;
+    }
+}
+template <class T>
+constexpr bool OverridesRenderImage() {
+    if constexpr (requires { { &T::RenderImage } -> std::same_as<void (Component::*)(PassImage&, PassImage&)>; }) {
         return false;
     } else {
         return true;

@@ -37,9 +37,7 @@ GlProgram::~GlProgram() {
 }
 
 const std::string& GlProgram::VersionHeader() {
-    static const std::string header = epoxy_is_desktop_gl()
-                                          ? std::string("#version 330 core\n")
-                                          : std::string("#version 300 es\nprecision highp float;\nprecision highp int;\n");
+    static const std::string header = epoxy_is_desktop_gl() ? DesktopHeader : EsHeader;
     return header;
 }
 

@@ -23,8 +23,10 @@ public:
     int Uniform(const char* name) const;
     void Use() const;
 
-    // "#version 330 core" or "#version 300 es" with precision lines, from the current context.
+    // DesktopHeader or EsHeader, from the current context.
     static const std::string& VersionHeader();
+    static constexpr const char* DesktopHeader = "#version 330 core\n";
+    static constexpr const char* EsHeader = "#version 300 es\nprecision highp float;\nprecision highp int;\n";
 
 private:
     unsigned _program = 0;

@@ -7,6 +7,7 @@
 
 #include "platform/gl/FontLibrary.h"
 #include "platform/gl/GlMeshCache.h"
+#include "platform/gl/GlPassPrograms.h"
 #include "platform/gl/GlProgram.h"
 #include "platform/gl/GlShaderSources.h"
 #include "platform/gl/GlTextures.h"
@@ -94,6 +95,7 @@ GlRenderBackend::GlRenderBackend()
       _flat(std::make_unique<GlProgram>()),
       _blit(std::make_unique<GlProgram>()),
       _mask(std::make_unique<GlProgram>()),
+      _passPrograms(std::make_unique<GlPassPrograms>()),
       _meshes(std::make_unique<GlMeshCache>()),
       _textures(std::make_unique<GlTextures>()),
       _fonts(std::make_unique<FontLibrary>()),
@@ -123,6 +125,7 @@ GlRenderBackend::~GlRenderBackend() {
     Fonts::ClearSource(_shaper.get());
     if (_frameInFlight != nullptr) glDeleteSync(static_cast<GLsync>(_frameInFlight));
     GlTextures::Free(_ownScreenTarget);
+    GlTextures::Free(_sourceCopy);
     if (_streamVao != 0) glDeleteVertexArrays(1, &_streamVao);
     if (_streamVbo != 0) glDeleteBuffers(1, &_streamVbo);
     if (_emptyVao != 0) glDeleteVertexArrays(1, &_emptyVao);
@@ -153,6 +156,7 @@ void GlRenderBackend::BeginFrame(const FrameInfo& frame) {
 
 void GlRenderBackend::EndFrame() {
     _meshes->Evict(_frame.frame, MeshMaxAge);
+    _textures->EndFrame();
     glBindFramebuffer(GL_FRAMEBUFFER, _screenFbo);
     // Without a swap nothing paces the frames: a software driver would keep queueing their commands (gigabytes
     // within seconds). Keep at most one frame in flight: wait for the one before, then hand this one over.
@@ -514,43 +518,56 @@ void GlRenderBackend::DrawLine(const tako::DrawItem& item, const CameraView& vie
 
 void GlRenderBackend::Blit(const PassImage& source, const PassImage& destination, const Material* material) {
     if (!_ready) return;
-    GlTextures::Target& src = _textures->TargetFor(source, _screenFbo);
-    unsigned sourceTexture = src.color;
-    GlTextures::Target screenCopy;
-    if (source.GetKind() == PassImage::Kind::Screen || sourceTexture == 0) {
-        // The screen cannot be sampled: copy it into a texture first.
-        GlTextures::Allocate(screenCopy, src.width, src.height);
+    // Copies of the targets: looking up one may make the other.
+    const GlTextures::Target src = _textures->TargetFor(source, _screenFbo);
+    const GlTextures::Target dst = _textures->TargetFor(destination, _screenFbo);
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    if (material == nullptr) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, src.fbo);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, screenCopy.fbo);
-        glBlitFramebuffer(0, 0, src.width, src.height, 0, 0, src.width, src.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-        sourceTexture = screenCopy.color;
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, dst.fbo);
+        const bool sameSize = src.width == dst.width && src.height == dst.height;
+        glBlitFramebuffer(0, 0, src.width, src.height, 0, 0, dst.width, dst.height, GL_COLOR_BUFFER_BIT,
+                          sameSize ? GL_NEAREST : GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, dst.fbo);
+        ++_drawCalls;
+        return;
     }
-    GlTextures::Target& dst = _textures->TargetFor(destination, _screenFbo);
+    unsigned sourceTexture = src.color;
+    if (sourceTexture == 0 || src.fbo == dst.fbo) {
+        // The screen cannot be sampled, nor an image being written: sample a copy.
+        if (_sourceCopy.fbo == 0 || _sourceCopy.width != src.width || _sourceCopy.height != src.height) {
+            GlTextures::Allocate(_sourceCopy, src.width, src.height);
+        }
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, src.fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _sourceCopy.fbo);
+        glBlitFramebuffer(0, 0, src.width, src.height, 0, 0, src.width, src.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        sourceTexture = _sourceCopy.color;
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, dst.fbo);
     glViewport(0, 0, dst.width, dst.height);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_STENCIL_TEST);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    Color tint = Color::White();
-    if (material != nullptr) {
-        // Post-pass shaders are drawn as a tinted copy ("_Color"); say so once per shader.
-        tint = material->GetColor();
+    if (const GlPassProgram* pass = _passPrograms->For(material->Shader())) {
+        pass->Bind(*material, sourceTexture, src.width, src.height, _frame.time, *_textures);
+    } else {
+        // A shader no pass is written for is drawn as a copy tinted by "_Color"; said once per shader.
         if (_unknownPassShaders.insert(material->Shader()).second) {
             Log::PlatformInfo("GL: post pass \"" + material->Shader() + "\" is drawn as a copy tinted by _Color");
         }
+        const Color tint = material->GetColor();
+        _blit->Use();
+        glUniform4f(_blit->Uniform("uColor"), tint.r, tint.g, tint.b, tint.a);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, sourceTexture);
+        glUniform1i(_blit->Uniform("uTexture"), 0);
     }
-    _blit->Use();
-    glUniform4f(_blit->Uniform("uColor"), tint.r, tint.g, tint.b, tint.a);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, sourceTexture);
-    glUniform1i(_blit->Uniform("uTexture"), 0);
     glBindVertexArray(_emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
     ++_drawCalls;
-    GlTextures::Free(screenCopy);
 }
 
 void GlRenderBackend::ApplyClip(const UiDrawItem& item) {

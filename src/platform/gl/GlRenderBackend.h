@@ -14,6 +14,7 @@ namespace tako {
 
 class FontLibrary;
 class GlMeshCache;
+class GlPassPrograms;
 class GlProgram;
 class GlTextures;
 class GlyphAtlas;
@@ -66,6 +67,8 @@ public:
 
     // Draw calls of the last frame (for benchmarks and tests).
     int DrawCalls() const { return _drawCalls; }
+    // Live post-pass temporaries (tests: none without passes, none of an old size after a resize).
+    int PassTemporaryCount() const { return _textures->TemporaryCount(); }
 
 private:
     struct StreamVertex {
@@ -116,6 +119,7 @@ private:
     unsigned _screenFbo = 0;
     bool _ownScreen = false;
     GlTextures::Target _ownScreenTarget;
+    GlTextures::Target _sourceCopy;  // what a pass samples when its source is the screen or its destination
     void* _frameInFlight = nullptr;  // GLsync of the last frame drawn into the own screen target
     FrameInfo _frame;
     int _drawCalls = 0;
@@ -123,6 +127,7 @@ private:
     std::unique_ptr<GlProgram> _flat;
     std::unique_ptr<GlProgram> _blit;
     std::unique_ptr<GlProgram> _mask;
+    std::unique_ptr<GlPassPrograms> _passPrograms;  // post passes by material shader
     std::unique_ptr<GlMeshCache> _meshes;
     std::unique_ptr<GlTextures> _textures;
     std::unique_ptr<FontLibrary> _fonts;

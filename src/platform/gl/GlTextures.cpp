@@ -26,7 +26,10 @@ void GlTextures::Clear() {
     _streamed.clear();
     for (auto& [id, target] : _renderTextures) Free(target);
     _renderTextures.clear();
-    for (Target& t : _temporaries) Free(t);
+    for (TemporarySlot& t : _temporaries) {
+        Free(t.target);
+        t.index = -1;
+    }
     if (_white != 0) glDeleteTextures(1, &_white);
     _white = 0;
 }
@@ -92,13 +95,8 @@ GlTextures::Target& GlTextures::TargetFor(const PassImage& image, unsigned scree
         case PassImage::Kind::Texture:
             if (image.Texture() != nullptr) return ForRenderTexture(*image.Texture());
             break;
-        case PassImage::Kind::Temporary: {
-            Target& t = _temporaries[image.TemporaryIndex() == 1 ? 1 : 0];
-            if (t.fbo == 0 || t.width != image.Width() || t.height != image.Height()) {
-                Allocate(t, image.Width(), image.Height());
-            }
-            return t;
-        }
+        case PassImage::Kind::Temporary:
+            return TemporaryTarget(image.TemporaryIndex(), image.Width(), image.Height());
         case PassImage::Kind::Screen:
             break;
     }
@@ -107,6 +105,51 @@ GlTextures::Target& GlTextures::TargetFor(const PassImage& image, unsigned scree
     _screen.width = image.Width();
     _screen.height = image.Height();
     return _screen;
+}
+
+GlTextures::Target& GlTextures::TemporaryTarget(int index, int width, int height) {
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    for (TemporarySlot& t : _temporaries) {
+        if (t.target.fbo != 0 && t.index == index && t.target.width == width && t.target.height == height) {
+            t.lastUsed = _frameCount;
+            return t.target;
+        }
+    }
+    // A free slot, else the one unused longest (never one used this frame).
+    TemporarySlot* slot = nullptr;
+    for (TemporarySlot& t : _temporaries) {
+        if (t.target.fbo == 0) {
+            slot = &t;
+            break;
+        }
+    }
+    if (slot == nullptr) {
+        for (TemporarySlot& t : _temporaries) {
+            if (t.lastUsed < _frameCount && (slot == nullptr || t.lastUsed < slot->lastUsed)) slot = &t;
+        }
+    }
+    if (slot == nullptr) slot = &_temporaries[static_cast<std::size_t>(std::max(index, 0)) % _temporaries.size()];
+    Allocate(slot->target, width, height);
+    slot->index = index;
+    slot->lastUsed = _frameCount;
+    return slot->target;
+}
+
+void GlTextures::EndFrame() {
+    for (TemporarySlot& t : _temporaries) {
+        if (t.target.fbo != 0 && _frameCount - t.lastUsed >= KeptFrames) {
+            Free(t.target);
+            t.index = -1;
+        }
+    }
+    ++_frameCount;
+}
+
+int GlTextures::TemporaryCount() const {
+    int count = 0;
+    for (const TemporarySlot& t : _temporaries) count += t.target.fbo != 0 ? 1 : 0;
+    return count;
 }
 
 unsigned GlTextures::Sample(const Texture* texture) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -40,6 +41,11 @@ public:
     // Where a pass image is drawn. The screen is framebuffer `screenFbo` at its own size.
     Target& TargetFor(const PassImage& image, unsigned screenFbo);
     Target& ForRenderTexture(RenderTexture& texture);
+    // Called once per drawn frame: frees the post-pass temporaries that no pass used for a few frames (after a
+    // resize, those of the old size), so a camera without passes keeps none.
+    void EndFrame();
+    // Live post-pass temporaries (tests).
+    int TemporaryCount() const;
     void Clear();
 
     // A colour render target of this size (also used for the screen's offscreen copy).
@@ -62,7 +68,16 @@ private:
     std::unordered_map<int, Streamed> _streamed;      // by texture id
     std::unordered_set<std::string> _failed;          // paths already reported
     std::unordered_map<int, Target> _renderTextures;  // by texture id
-    Target _temporaries[2];
+    // Post-pass temporaries by (index, size): two per camera size in use. Fixed slots, so references stay valid.
+    struct TemporarySlot {
+        int index = -1;
+        int lastUsed = 0;
+        Target target;
+    };
+    static constexpr int KeptFrames = 3;
+    std::array<TemporarySlot, 8> _temporaries{};
+    int _frameCount = 0;
+    Target& TemporaryTarget(int index, int width, int height);
     Target _screen;
 };
 

@@ -97,6 +97,7 @@ struct FrameInfo {
     int frame = 0;
     int screenWidth = 0;
     int screenHeight = 0;
+    float time = 0.0f;  // game seconds since the start (Time::Now()), for animated post passes
 };
 
 }  // namespace tako

@@ -58,6 +58,7 @@ void NullRenderBackend::Blit(const PassImage& source, const PassImage& destinati
     b.destination = destination.Label();
     if (material != nullptr) {
         b.material = material->Name();
+        b.shader = material->Shader();
         b.properties = material->Properties();
     }
 }

@@ -37,6 +37,7 @@ struct RecordedBlit {
     std::string source;       // PassImage labels
     std::string destination;
     std::string material;     // empty for a plain copy
+    std::string shader;       // the material's shader, empty for a plain copy
     ShaderProperties properties;  // the material's values at the time of the blit
 };
 

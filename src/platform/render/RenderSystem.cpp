@@ -161,7 +161,7 @@ void RenderSystem::CollectPasses(const Camera& camera, std::vector<ImagePass>& o
         const SceneObject& owner = camera.Owner();
         for (int i = 0; i < owner.ComponentCount(); ++i) {
             Component& c = owner.ComponentAt(i);
-            if (&c == &camera || &c == &owner.GetTransform() || !c.IsAlive() || !c.IsEnabled()) continue;
+            if (&c == &camera || !c.GetTypeInfo().OverridesRenderImage() || !c.IsAlive() || !c.IsEnabled()) continue;
             Ref<Component> ref(c);
             out.push_back([ref](PassImage& source, PassImage& destination) {
                 Component* component = ref.Get();
@@ -179,21 +179,29 @@ void RenderSystem::CollectPasses(const Camera& camera, std::vector<ImagePass>& o
     }
 }
 
-// The camera draws straight into its image. A pass that writes its destination (a temporary) takes over from
-// there, and what the last writing pass made is copied back; passes that write nothing cost nothing.
+// With passes the camera draws into a temporary image (after a copy of what its own image holds when it does not
+// clear the colour). Each pass reads the current image and may write the other temporary, the last pass the
+// camera's own image; a pass that writes its destination makes it the current image. Unless the last pass wrote
+// the camera's image, the current image is copied there.
 void RenderSystem::DrawWithPasses(const CameraView& view, const PassImage& final, const std::vector<ImagePass>& passes) {
     IRenderBackend& backend = Backend();
-    backend.DrawCamera(view, final);
-    if (passes.empty()) return;
-    PassImage images[2] = {PassImage::ForTemporary(0, view.pixelWidth, view.pixelHeight),
-                           PassImage::ForTemporary(1, view.pixelWidth, view.pixelHeight)};
-    PassImage current = final;
-    int next = 0;
-    for (const ImagePass& pass : passes) {
-        PassImage& destination = images[next];
+    if (passes.empty()) {
+        backend.DrawCamera(view, final);
+        return;
+    }
+    const PassImage images[2] = {PassImage::ForTemporary(0, view.pixelWidth, view.pixelHeight),
+                                 PassImage::ForTemporary(1, view.pixelWidth, view.pixelHeight)};
+    const bool clearsColor = view.clearFlags == CameraClearFlags::SolidColor || view.clearFlags == CameraClearFlags::Skybox;
+    if (!clearsColor) backend.Blit(final, images[0], nullptr);
+    backend.DrawCamera(view, images[0]);
+    PassImage current = images[0];
+    int next = 1;
+    for (std::size_t i = 0; i < passes.size(); ++i) {
+        PassImage source = current;
+        PassImage destination = i + 1 == passes.size() ? final : images[next];
         _watchedDestination = &destination;
         _destinationWritten = false;
-        pass(current, destination);
+        passes[i](source, destination);
         _watchedDestination = nullptr;
         if (_destinationWritten) {
             current = destination;
@@ -212,6 +220,7 @@ void RenderSystem::Render() {
     frame.frame = Time::FrameCount();
     frame.screenWidth = Screen::Width();
     frame.screenHeight = Screen::Height();
+    frame.time = Time::Now();
     backend.BeginFrame(frame);
     Camera::AllCameras(_cameras);
     for (Camera* camera : _cameras) {

@@ -48,10 +48,11 @@ public:
 
     // One post pass: reads source, may write destination (through Graphics::Blit).
     using ImagePass = std::function<void(PassImage& source, PassImage& destination)>;
-    // Draws the camera's view and runs the passes in order: the view is drawn into a temporary image,
-    // each pass gets the current image and the other temporary, and becomes the current image's writer
-    // only when it blits into its destination (a pass that writes nothing leaves the image as it was);
-    // the current image is then copied to `final`. Without passes the view is drawn into `final`.
+    // Draws the camera's view and runs the passes in order: the view is drawn into a temporary image, each
+    // pass gets the current image and the other temporary (the last pass: `final`) and makes its destination
+    // the current image only when it blits into it (a pass that writes nothing leaves the image as it was);
+    // unless the last pass wrote `final`, the current image is copied there. Without passes the view is drawn
+    // into `final`.
     void DrawWithPasses(const CameraView& view, const PassImage& final, const std::vector<ImagePass>& passes);
 
     // Graphics::Blit lands here.
@@ -59,7 +60,7 @@ public:
 
 private:
     RenderSystem() = default;
-    // The RenderImage hooks of the enabled components on the camera's object (besides the camera).
+    // The RenderImage hooks of the enabled components on the camera's object whose type has one.
     void CollectPasses(const Camera& camera, std::vector<ImagePass>& out) const;
 
     struct SortKey {

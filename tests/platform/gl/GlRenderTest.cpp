@@ -17,16 +17,6 @@
 namespace tako::test {
 namespace {
 
-bool Near(Rgb c, int r, int g, int b, int tolerance = 12) {
-    return std::abs(c.r - r) <= tolerance && std::abs(c.g - g) <= tolerance && std::abs(c.b - b) <= tolerance;
-}
-
-::testing::AssertionResult IsColor(Rgb c, int r, int g, int b, int tolerance = 12) {
-    if (Near(c, r, g, b, tolerance)) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "pixel (" << c.r << ", " << c.g << ", " << c.b << "), expected about (" << r
-                                         << ", " << g << ", " << b << ")";
-}
-
 bool IsBackground(Rgb c) { return c.r < 8 && c.g < 8 && c.b < 8; }
 
 // An unlit-looking colour for exact checks: the lit shader shades faces; a quad facing the camera squarely

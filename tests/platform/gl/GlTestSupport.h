@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,9 +12,11 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Graphics.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/PassImage.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/render/Screen.h"
@@ -24,6 +27,27 @@ namespace tako::test {
 
 struct Rgb {
     int r = 0, g = 0, b = 0;
+};
+
+inline bool Near(Rgb c, int r, int g, int b, int tolerance = 12) {
+    return std::abs(c.r - r) <= tolerance && std::abs(c.g - g) <= tolerance && std::abs(c.b - b) <= tolerance;
+}
+
+inline ::testing::AssertionResult IsColor(Rgb c, int r, int g, int b, int tolerance = 12) {
+    if (Near(c, r, g, b, tolerance)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "pixel (" << c.r << ", " << c.g << ", " << c.b << "), expected about (" << r
+                                         << ", " << g << ", " << b << ")";
+}
+
+// A post pass on a camera's object: its image through `material`.
+class MaterialPass : public Component {
+    TAKO_COMPONENT(MaterialPass, Component)
+
+public:
+    void RenderImage(PassImage& source, PassImage& destination) override {
+        Graphics::Blit(source, destination, material);
+    }
+    const Material* material = nullptr;
 };
 
 // One offscreen GL context for the whole test program (SDL's offscreen driver, EGL, Mesa's software

@@ -1,27 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "platform/input/Input.h"
 #include "platform/input/InputInjector.h"
-
-// Counts every allocation of this test program.
-namespace {
-std::atomic<long> gAllocations{0};
-}
-
-void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "support/AllocationCounter.h"
 
 namespace tako {
 namespace {
+
+using test::AllocationCount;
 
 // A busy frame: two fingers dragging, a third tapping, the mouse moving and clicking, a key tapping, the wheel.
 void BusyFrame(int frame) {
@@ -52,9 +38,9 @@ TEST(InputAllocation, SteadyStateFramesDoNotAllocate) {
     InputInjector::TouchDown(2, {300, 0});
     for (int f = 0; f < 50; ++f) BusyFrame(f);  // warm-up: vectors reach their working size
 
-    const long before = gAllocations.load();
+    const long before = AllocationCount();
     for (int f = 50; f < 1050; ++f) BusyFrame(f);
-    EXPECT_EQ(gAllocations.load() - before, 0);
+    EXPECT_EQ(AllocationCount() - before, 0);
     EXPECT_EQ(Input::AllTouches().size(), 3u);  // the tapping finger ends on an odd frame: still listed, Ended
     Input::Reset();
 }

@@ -323,40 +323,78 @@ TEST_F(RenderSystemTest, BackendGetsTheFrameInOrder) {
 namespace tako::test {
 namespace {
 
-// The camera draws into its own image; a pass that writes its destination takes over, and only then is the
-// result copied back. Passes that write nothing cost no copy at all.
-TEST_F(RenderSystemTest, PassChainStartsOnTheCameraImageAndCopiesBackOnlyWhatAPassWrote) {
+// With passes the camera draws into a temporary; a pass that writes its destination makes it the current image,
+// the last pass writes the camera's image, and only what it did not write is copied back. A camera that does not
+// clear its colour starts from a copy of its image. Without passes the camera draws straight into its image.
+TEST_F(RenderSystemTest, PassChainRunsThroughTemporariesAndEndsOnTheCameraImage) {
     CallLogBackend backend;
     RenderSystem::Instance().SetBackend(&backend);
     Camera& cam = MakeCamera();
-    const CameraView view = RenderSystem::Instance().BuildView(cam);
+    CameraView view = RenderSystem::Instance().BuildView(cam);
     const PassImage screen = PassImage::ForScreen(1280, 720);
+    RenderTexture side(8, 8, 0, RenderTextureFormat::ARGB32, "Side");
     Material crt("Hidden/CRT", "CRT");
     std::vector<std::string> seen;
     const RenderSystem::ImagePass nothing = [&](PassImage& s, PassImage& d) { seen.push_back(s.Label() + ">" + d.Label()); };
+    const RenderSystem::ImagePass writes = [&](PassImage& s, PassImage& d) {
+        seen.push_back(s.Label() + ">" + d.Label());
+        Graphics::Blit(s, d, &crt);
+    };
     const std::vector<RenderSystem::ImagePass> passes = {
-        [&](PassImage& s, PassImage& d) {
-            seen.push_back(s.Label() + ">" + d.Label());
-            Graphics::Blit(s, d, &crt);
-        },
+        writes,
         nothing,
         [&](PassImage& s, PassImage& d) {
             seen.push_back(s.Label() + ">" + d.Label());
-            Graphics::Blit(s, screen);  // not its destination: no swap
+            Graphics::Blit(s, PassImage::ForTexture(side));  // not its destination
             Graphics::Blit(s, d);
         },
     };
     RenderSystem::Instance().DrawWithPasses(view, screen, passes);
     RenderSystem::Instance().DrawWithPasses(view, screen, {});
     RenderSystem::Instance().DrawWithPasses(view, screen, {nothing});
+    RenderSystem::Instance().DrawWithPasses(view, screen, {writes, nothing});
+    view.clearFlags = CameraClearFlags::Depth;
+    RenderSystem::Instance().DrawWithPasses(view, screen, {writes});
     RenderSystem::Instance().SetBackend(nullptr);
-    EXPECT_EQ(seen, (std::vector<std::string>{"screen>temporary:0", "temporary:0>temporary:1", "temporary:0>temporary:1",
-                                              "screen>temporary:0"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"temporary:0>temporary:1", "temporary:1>temporary:0", "temporary:1>screen",
+                                              "temporary:0>screen",
+                                              "temporary:0>temporary:1", "temporary:1>screen",
+                                              "temporary:0>screen"}));
     EXPECT_EQ(backend.calls, (std::vector<std::string>{
-                                 "camera 0 screen", "blit screen temporary:0", "blit temporary:0 screen",
-                                 "blit temporary:0 temporary:1", "blit temporary:1 screen",
+                                 "camera 0 temporary:0", "blit temporary:0 temporary:1", "blit temporary:1 texture:Side",
+                                 "blit temporary:1 screen",
                                  "camera 0 screen",
-                                 "camera 0 screen"}));
+                                 "camera 0 temporary:0", "blit temporary:0 screen",
+                                 "camera 0 temporary:0", "blit temporary:0 temporary:1", "blit temporary:1 screen",
+                                 "blit screen temporary:0", "camera 0 temporary:0", "blit temporary:0 screen"}));
+}
+
+// Only components with a post pass of their own are passes: a camera whose object carries other components
+// (its controllers) draws straight into its image.
+class PassController : public Component {
+    TAKO_COMPONENT(PassController, Component)
+};
+class PassTint : public Component {
+    TAKO_COMPONENT(PassTint, Component)
+public:
+    void RenderImage(PassImage& s, PassImage& d) override { Graphics::Blit(s, d); }
+};
+
+TEST_F(RenderSystemTest, OnlyComponentsWithAPostPassJoinTheChain) {
+    Camera& cam = MakeCamera();
+    cam.Owner().AddComponent<PassController>();
+    PassTint& tint = cam.Owner().AddComponent<PassTint>();
+    tint.SetEnabled(false);
+    Frame();
+    ASSERT_NE(Null().LastFrame(), nullptr);
+    EXPECT_EQ(Null().LastFrame()->cameras[0].target, "screen");
+    EXPECT_TRUE(Null().LastFrame()->blits.empty());
+
+    tint.SetEnabled(true);
+    Frame();
+    EXPECT_EQ(Null().LastFrame()->cameras[0].target, "temporary:0");
+    ASSERT_EQ(Null().LastFrame()->blits.size(), 1u);
+    EXPECT_EQ(Null().LastFrame()->blits[0].destination, "screen");
 }
 
 }  // namespace
