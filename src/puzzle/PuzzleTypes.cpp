@@ -5,6 +5,13 @@
 #include "platform/core/ExecutionOrder.h"
 #include "platform/core/TypeInfo.h"
 #include "player/MechanicManager.h"
+#include "platform/core/MethodRegistry.h"
+#include "puzzle/ChangeConductorBoxColliderSize.h"
+#include "puzzle/ConductorFriend.h"
+#include "puzzle/CornerBendingAnchovy.h"
+#include "puzzle/CornerBendingLizerd.h"
+#include "puzzle/CornerBendingTeleporter.h"
+#include "puzzle/CornerBendingWall.h"
 #include "puzzle/DeathPlane.h"
 #include "puzzle/EndButton.h"
 #include "puzzle/Endpoint.h"
@@ -12,6 +19,7 @@
 #include "puzzle/FriendNode.h"
 #include "puzzle/Popup.h"
 #include "puzzle/StartPoint.h"
+#include "puzzle/TeleportFriend.h"
 
 namespace tako {
 
@@ -26,6 +34,15 @@ void RegisterPuzzleTypes() {
     TypeRegistry::Register<Friend>();
     TypeRegistry::Register<FriendNode>();
     TypeRegistry::Register<Popup>();
+    TypeRegistry::Register<TeleportFriend>();
+    TypeRegistry::Register<ConductorFriend>();
+    TypeRegistry::Register<ChangeConductorBoxColliderSize>();
+    MethodRegistry::Register<ChangeConductorBoxColliderSize>("IncreaseSize", &ChangeConductorBoxColliderSize::IncreaseSize);
+    MethodRegistry::Register<ChangeConductorBoxColliderSize>("DecreaseSize", &ChangeConductorBoxColliderSize::DecreaseSize);
+    TypeRegistry::Register<CornerBendingWall>();
+    TypeRegistry::Register<CornerBendingAnchovy>();
+    TypeRegistry::Register<CornerBendingLizerd>();
+    TypeRegistry::Register<CornerBendingTeleporter>();
     // The characters start from the mechanic manager, and the start point reads their nodes.
     ExecutionOrder::Set("MechanicManager", -20);
     ExecutionOrder::Set("StartPoint", -10);
