@@ -70,6 +70,7 @@ public:
     void SetSurfaceType(NodeSurface surface) { _surfaceType = surface; }
     // The turntable (the conductor's own transform when none is set).
     Transform& ThisTransform() const;
+    void SetThisTransform(Transform* turntable) { _thisTransform = turntable; }
     Transform* OtherTransform() const { return _otherTransform.Get(); }
     Transform* OtherConductor() const { return _otherConductor.Get(); }
     Bend ConductorBend() const { return _conductorBend; }

@@ -22,6 +22,8 @@ const Vec3 kFacingLeft{-1.0f, 0.0f, 0.0f};
 
 void CornerBendingPiece::Fields(FieldList<CornerBendingPiece>& f) { f.Add("_anim", &CornerBendingPiece::_anim); }
 
+void CornerBendingPiece::SetAnim(Animator* anim) { _anim = anim; }
+
 CornerBendingPiece::Move CornerBendingPiece::MoveOf(NodeSurface current, NodeSurface next) {
     if (next == NodeSurface::CORNER && current != NodeSurface::CORNER) return Move::IntoCorner;
     if (current == NodeSurface::CORNER && next != NodeSurface::CORNER) return Move::OutOfCorner;

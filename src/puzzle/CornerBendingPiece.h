@@ -45,6 +45,7 @@ public:
                                 float duration) override;
 
     Animator* Anim() const { return _anim.Get(); }
+    void SetAnim(Animator* anim);
     Transform* Mesh() const { return _mesh.Get(); }
     bool IsTilting() const;
 
