@@ -338,7 +338,9 @@ private:
                 Look(o, std::string(eye) + "/Pupil", Palette(w, "FriendPupil"));
             }
             Look(o, "Parent/Mesh/Platform/Disc", Palette(w, "Turntable"));
-            for (const char* mark : {"Parent/Mesh/Platform/Rim", "Parent/Mesh/Platform/Arrow"}) Look(o, mark, Palette(w, "TurntableMark"));
+            for (const char* mark : {"Parent/Mesh/Platform/Rim", "Parent/Mesh/Platform/Arrow", "Parent/Mesh/Platform/ArrowTip"}) {
+                Look(o, mark, Palette(w, "TurntableMark"));
+            }
             Look(o, "Parent/Mesh/Platform/spotlight/Pool", Palette(w, "Spotlight"));
             AddComponents(o, _filler.Components("conductor", {{"location", Location(w)},
                                                               {"body", Ref(path)},
