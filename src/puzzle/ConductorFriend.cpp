@@ -167,7 +167,8 @@ bool ConductorFriend::PlayerIsCaged(const std::vector<IConductorFriendEffectee*>
     const Vec3 at = player->GetTransform().Position();
     for (IConductorFriendEffectee* thing : inRange) {
         const Component* c = dynamic_cast<const Component*>(thing);
-        if (c != nullptr && c->Owner().CompareTag("Obstacle") && Distance(c->GetTransform().Position(), at) < CagedDistance) {
+        if (c != nullptr && c->Owner().CompareTag("Obstacle") &&
+            Distance(c->GetTransform().Position(), at) < CagedDistance) {
             return true;
         }
     }
@@ -329,7 +330,7 @@ void ConductorFriend::RefreshTraversable(bool currentWorld) const {
     if (level == nullptr) {
         return;
     }
-    CubeManager* cubes = currentWorld ? level->CurrentCubeManager()
+    CubeManager* cubes = currentWorld                                 ? level->CurrentCubeManager()
                          : Location() == PlayerSelection::INSIDE_PLUM ? level->InsideCubeManager()
                                                                       : level->OutsideCubeManager();
     const MechanicManager* mechanic = _mechanicManager.Get();
@@ -358,7 +359,8 @@ Routine ConductorFriend::TurningRoutine(Ref<Transform> target, bool isMirror) {
     for (const Carried& carried : _hits) {
         Component* thing = carried.component.Get();
         if (thing == nullptr) continue;
-        if (!carried.effectee->TurnsWithTurntable()) kept.push_back({carried.component, thing->GetTransform().Rotation()});
+        if (!carried.effectee->TurnsWithTurntable())
+            kept.push_back({carried.component, thing->GetTransform().Rotation()});
         if (!isMirror) CountTurnFor(*thing);
     }
     const auto keepOrientations = [&kept] {

@@ -19,13 +19,6 @@ int StateOf(NodeCornerType corner) {
 
 }  // namespace
 
-void CornerBendingAnchovy::Created() {
-    if (Transform* mesh = GetTransform().Find("Mesh")) {
-        _mesh = mesh;
-        _anim = mesh->Owner().GetComponent<Animator>();
-    }
-}
-
 void CornerBendingAnchovy::Start() {
     IConductorFriendEffectee* block = Owner().GetComponent<IConductorFriendEffectee>();
     if (Animator* anim = _anim.Get(); anim != nullptr && block != nullptr) {

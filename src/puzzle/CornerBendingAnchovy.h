@@ -10,12 +10,13 @@ class CornerBendingAnchovy : public CornerBendingPiece {
     TAKO_COMPONENT(CornerBendingAnchovy, CornerBendingPiece)
 
 public:
-    void Created() override;
     // "State" from the corner kind that the carried thing on this object reports.
     void Start() override;
 
 protected:
-    Style PieceStyle() const override { return {TiltRule::ByConductorAndPiece, false, 0.0f}; }
+    Style PieceStyle() const override {
+        return {TiltRule::ByConductorAndPiece, false, 0.0f, "Mesh", AnimatorAt::OnMesh, {}};
+    }
     void Send(Signal signal) override;
 };
 

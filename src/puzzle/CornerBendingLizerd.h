@@ -9,12 +9,10 @@ namespace tako {
 class CornerBendingLizerd : public CornerBendingPiece {
     TAKO_COMPONENT(CornerBendingLizerd, CornerBendingPiece)
 
-public:
-    void Created() override;
-
 protected:
-    Style PieceStyle() const override { return {TiltRule::ByConductor, false, 0.1f}; }
-    std::string_view TriggerOf(Signal signal) const override;
+    Style PieceStyle() const override {
+        return {TiltRule::ByConductor, false, 0.1f, "RootMesh", AnimatorAt::AmongChildren, "Lizerd"};
+    }
 };
 
 }  // namespace tako

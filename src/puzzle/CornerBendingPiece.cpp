@@ -1,8 +1,11 @@
 #include "puzzle/CornerBendingPiece.h"
 
-#include "platform/anim/Animator.h"
+#include <string>
+
 #include "level/AnimatorExtension.h"
+#include "platform/anim/Animator.h"
 #include "platform/core/Fields.h"
+#include "platform/core/SceneObject.h"
 
 namespace tako {
 
@@ -65,19 +68,32 @@ void CornerBendingPiece::PlayBendingAnimation(NodeSurface currentSurfaceType, No
     }
 }
 
-void CornerBendingPiece::Send(Signal signal) {
-    const std::string_view trigger = TriggerOf(signal);
-    if (Animator* anim = _anim.Get(); anim != nullptr && !trigger.empty()) {
-        AnimatorExtension::PlayAnimationTrigger(*anim, trigger);
+void CornerBendingPiece::Created() {
+    const Style style = PieceStyle();
+    _mesh = GetTransform().Find(style.meshName);
+    if (style.animatorAt == AnimatorAt::AmongChildren) {
+        _anim = GetComponentInChildren<Animator>(true);
+    } else if (style.animatorAt == AnimatorAt::OnMesh && _mesh) {
+        _anim = _mesh->Owner().GetComponent<Animator>();
     }
+}
+
+void CornerBendingPiece::Send(Signal signal) {
+    const std::string_view prefix = PieceStyle().triggerPrefix;
+    Animator* anim = _anim.Get();
+    if (anim == nullptr || prefix.empty()) {
+        return;
+    }
+    const char* suffix = signal == Signal::BendIn ? "BendIn" : signal == Signal::BendOut ? "BendOut" : "Unbend";
+    AnimatorExtension::PlayAnimationTrigger(*anim, std::string(prefix) + suffix);
 }
 
 void CornerBendingPiece::RotateMeshOverDuration(Transform& conductor, NodeSurface currentSurfaceType,
                                                 NodeSurface nextSurfaceType, float duration) {
     const Style style = PieceStyle();
     const Transform& self = GetTransform();
-    const std::optional<float> angle =
-        TiltAngle(style.rule, MoveOf(currentSurfaceType, nextSurfaceType), conductor.Up(), self.Right(), self.Forward());
+    const std::optional<float> angle = TiltAngle(style.rule, MoveOf(currentSurfaceType, nextSurfaceType),
+                                                 conductor.Up(), self.Right(), self.Forward());
     if (!angle || !_mesh) {
         return;
     }

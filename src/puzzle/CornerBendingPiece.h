@@ -25,6 +25,9 @@ public:
     // The animator is authored for the teleporter; the other pieces find theirs when created.
     static void Fields(FieldList<CornerBendingPiece>& f);
 
+    // Finds the mesh and, unless it is authored, the animator.
+    void Created() override;
+
     static constexpr float TiltDegrees = 45.0f;
     static constexpr int TiltSteps = 10;
 
@@ -50,18 +53,19 @@ public:
     bool IsTilting() const;
 
 protected:
+    // Where the piece's animator is found when it is created.
+    enum class AnimatorAt { AmongChildren, OnMesh, Authored };
     struct Style {
         TiltRule rule = TiltRule::ByConductor;
         bool tiltAboutX = false;
         float pauseBeforeHandOver = 0.0f;
+        std::string_view meshName = "Mesh";
+        AnimatorAt animatorAt = AnimatorAt::AmongChildren;
+        // The triggers are this + "BendIn", "BendOut", "Unbend".
+        std::string_view triggerPrefix;
     };
     virtual Style PieceStyle() const { return {}; }
-    // The trigger of that signal, played on the animator by Send.
-    virtual std::string_view TriggerOf(Signal signal) const {
-        (void)signal;
-        return {};
-    }
-    // Sends the animator the parameter of that signal.
+    // Plays the trigger of that signal on the animator.
     virtual void Send(Signal signal);
 
     Ref<Animator> _anim;

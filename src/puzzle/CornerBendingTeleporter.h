@@ -9,12 +9,10 @@ namespace tako {
 class CornerBendingTeleporter : public CornerBendingPiece {
     TAKO_COMPONENT(CornerBendingTeleporter, CornerBendingPiece)
 
-public:
-    void Created() override;
-
 protected:
-    Style PieceStyle() const override { return {TiltRule::ByConductor, true, 0.1f}; }
-    std::string_view TriggerOf(Signal signal) const override;
+    Style PieceStyle() const override {
+        return {TiltRule::ByConductor, true, 0.1f, "RootMesh", AnimatorAt::Authored, "Teleporter"};
+    }
 };
 
 }  // namespace tako

@@ -9,12 +9,10 @@ namespace tako {
 class CornerBendingWall : public CornerBendingPiece {
     TAKO_COMPONENT(CornerBendingWall, CornerBendingPiece)
 
-public:
-    void Created() override;
-
 protected:
-    Style PieceStyle() const override { return {TiltRule::ByConductorAndPiece, false, 0.0f}; }
-    std::string_view TriggerOf(Signal signal) const override;
+    Style PieceStyle() const override {
+        return {TiltRule::ByConductorAndPiece, false, 0.0f, "Mesh", AnimatorAt::AmongChildren, "WallObstacle"};
+    }
 };
 
 }  // namespace tako

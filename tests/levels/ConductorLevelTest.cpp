@@ -17,13 +17,16 @@ namespace {
 using test::Compile;
 using test::SolverContent;
 
-const std::string Turntable = R"(name: Level001
+// A level with a conductor at the corner of (0,0,0), Tako starting off its turntable; `view` as written in the file.
+std::string TurntableLevel(const std::string& view) {
+    std::string text = R"(name: Level001
 chapter: 1
 level: 1
 target: 2
-note: A conductor beside the way; the view stays put.
-view: {start: 90, range: 0-90, cubelen: 10, swipe: false}
-outside:
+note: A conductor beside the way.
+)";
+    text += "view: {" + view + "}\n";
+    text += R"(outside:
   y0: |
     ###
     ###
@@ -35,8 +38,13 @@ elements:
   endbutton: outside (2,0,0) top
   conductor: {name: Spin, at: outside (0,0,0) top}
 )";
+    return text;
+}
 
-constexpr const char* kConductor = "MechanicManager/Conductor_Spin";
+// The view stays put: the solver's states are the characters' nodes and the turntable's quarter.
+const std::string Turntable = TurntableLevel("start: 90, range: 0-90, cubelen: 10, swipe: false");
+
+const std::string kConductor = "MechanicManager/Conductor_Spin";
 
 bool HasTap(const std::vector<PlayMove>& moves, const std::string& path) {
     return std::any_of(moves.begin(), moves.end(),
@@ -48,7 +56,7 @@ TEST(ConductorLevelTest, TheConductorStandsWhereFourTopsMeetUnderTheMechanicMana
     const std::string scene = SceneText(level.scene);
     EXPECT_NE(scene.find("\"Conductor_Spin\""), std::string::npos);
     EXPECT_NE(scene.find("\"ConductorFriend\""), std::string::npos);
-    EXPECT_NE(scene.find("\"" + std::string(kConductor) + "/Parent\""), std::string::npos) << "the turntable";
+    EXPECT_NE(scene.find("\"MechanicManager/Conductor_Spin/Parent\""), std::string::npos) << "the turntable";
 }
 
 TEST(ConductorLevelTest, AConductorStandsOnTheGroundAndOnceByName) {
@@ -59,7 +67,8 @@ TEST(ConductorLevelTest, AConductorStandsOnTheGroundAndOnceByName) {
     };
     const Case cases[] = {
         {"on a wall", "conductor: {name: Spin, at: outside (0,0,0) wz}", "a conductor stands on the ground"},
-        {"a bend it does not know", "conductor: {name: Spin, at: outside (0,0,0) top, bend: Up}", "a conductor's bend is"},
+        {"a bend it does not know", "conductor: {name: Spin, at: outside (0,0,0) top, bend: Up}",
+         "a conductor's bend is"},
         {"no name", "conductor: {at: outside (0,0,0) top}", "a conductor needs a \"name\""},
         {"twice", "conductor: {name: Spin, at: outside (1,0,0) top}", "conductor \"Spin\" is given twice"},
         {"no node there", "conductor: {name: Spin2, at: outside (0,0,5) top}", "conductor"},
@@ -94,7 +103,8 @@ TEST_F(SolverContent, TheSolverTurnsTheTurntableAsAMoveAndKeepsItsQuarterInTheSt
     EXPECT_EQ(play.State().Key(), before.Key());
 
     // On the turntable Tako keeps the conductor from turning.
-    ASSERT_TRUE(play.Play(PlayMove::Tap("MapManager/OutsideMap/OutsideCubeManager/Cube_1_0_1/Node_top"))) << play.Problem();
+    ASSERT_TRUE(play.Play(PlayMove::Tap("MapManager/OutsideMap/OutsideCubeManager/Cube_1_0_1/Node_top")))
+        << play.Problem();
     EXPECT_FALSE(HasTap(play.Moves(), kConductor));
 
     ASSERT_TRUE(play.Restart());
@@ -106,21 +116,20 @@ TEST_F(SolverContent, TheSolverTurnsTheTurntableAsAMoveAndKeepsItsQuarterInTheSt
 
 // The same level with the view free to turn: the conductor tapped while Tako walks, and while the view turns.
 TEST_F(SolverContent, ATapOnTheConductorDuringAWalkOrATurnOfTheViewIsSafe) {
-    std::string text = Turntable;
-    text.replace(text.find(", swipe: false}"), 15, "}");
-    const CompiledLevel level = Compile(text);
+    const CompiledLevel level = Compile(TurntableLevel("start: 90, range: 0-90, cubelen: 10"));
     const auto conductor = [] { return FindFirstOfType<ConductorFriend>(); };
     struct Case {
         const char* what;
         std::string script;
         int quarter;  // the turntable's next quarter afterwards: 1 untouched, 2 turned once
     };
-    const std::string tapConductor = "tap node " + std::string(kConductor) + "\n";
+    const std::string tapConductor = "tap node MechanicManager/Conductor_Spin\n";
     const Case cases[] = {
         // Tako walks from (2,0,1) to (2,0,0) and back: while it walks the conductor waits.
         {"during a walk",
          "tap node MapManager/OutsideMap/OutsideCubeManager/Cube_0_0_1/Node_top\nframes 3\n" + tapConductor +
-             "wait idle\nexpect position MechanicManager/OutsideTako 0 5 10 0.6\nexpect nolog error Surface\nexpect nolog warning \"no node\"\n",
+             "wait idle\nexpect position MechanicManager/OutsideTako 0 5 10 0.6\nexpect nolog error Surface\nexpect "
+             "nolog warning \"no node\"\n",
          1},
         // Released part of the way, the view snaps on while the conductor turns.
         {"during a turn of the view",

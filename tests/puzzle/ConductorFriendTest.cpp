@@ -116,7 +116,9 @@ protected:
         Outside().Owner().AddComponent<SphereCollider>().SetRadius(0.5f);
     }
 
-    Vec3 Top(int x, int z) const { return _outside->At("Top(" + std::to_string(x) + ",0," + std::to_string(z) + ")").GetTransform().Position(); }
+    Vec3 Top(int x, int z) const {
+        return _outside->At("Top(" + std::to_string(x) + ",0," + std::to_string(z) + ")").GetTransform().Position();
+    }
     // The vertex where the tops of cells (0,0), (1,0), (0,1), (1,1) meet.
     Vec3 Vertex() const { return (Top(0, 0) + Top(1, 1)) * 0.5f; }
 
@@ -268,8 +270,7 @@ TEST_F(ConductorFriendTest, TappabilityNeedsEveryCondition) {
     };
     const Case cases[] = {
         {"nothing in the way", [](ConductorFriend&) {}, true},
-        {"Tako in the area",
-         [this](ConductorFriend&) { Outside().GetTransform().SetPosition(Top(0, 0)); }, false},
+        {"Tako in the area", [this](ConductorFriend&) { Outside().GetTransform().SetPosition(Top(0, 0)); }, false},
         {"Tako shut in a cage in the area",
          [this](ConductorFriend&) {
              Outside().GetTransform().SetPosition(Top(0, 0));
@@ -282,15 +283,11 @@ TEST_F(ConductorFriendTest, TappabilityNeedsEveryCondition) {
              AddBlock("Cage", Top(1, 0));
          },
          false},
-        {"Tako walking",
-         [this](ConductorFriend&) { Mechanic().SetCurrentActionState(PlayerActionState::WALK); },
+        {"Tako walking", [this](ConductorFriend&) { Mechanic().SetCurrentActionState(PlayerActionState::WALK); },
          false},
-        {"another conductor turning",
-         [](ConductorFriend& c) { c.NearbyConductorIsRotating = true; }, false},
-        {"taps held by a script", [](ConductorFriend& c) { c.SetIsManualControlTap(false); },
-         false},
-        {"a node of the area hidden by the view", [this](ConductorFriend&) { Destroy(OutsideFace()); },
-         false},
+        {"another conductor turning", [](ConductorFriend& c) { c.NearbyConductorIsRotating = true; }, false},
+        {"taps held by a script", [](ConductorFriend& c) { c.SetIsManualControlTap(false); }, false},
+        {"a node of the area hidden by the view", [this](ConductorFriend&) { Destroy(OutsideFace()); }, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -318,8 +315,7 @@ TEST_F(ConductorFriendTest, ACagedTakoTurnsWithItsCageAndTheTurnIsOneStep) {
     EXPECT_EQ(Tako::NodesWalked(), 5);
     EXPECT_TRUE(Near(Outside().GetTransform().Position(), Top(0, 1)));
     EXPECT_EQ(Outside().GetTransform().Parent(), &Mechanic().GetTransform());
-    EXPECT_TRUE(Near(Inside().GetTransform().Position(), Top(0, 1) + Outside().OtherOffset()))
-        << "the partner follows";
+    EXPECT_TRUE(Near(Inside().GetTransform().Position(), Top(0, 1) + Outside().OtherOffset())) << "the partner follows";
     EXPECT_EQ(_cloud->CallCount("Unlock(spinTako)"), 1);
     EXPECT_EQ(_cloud->CallCount("Unlock(spinBros)"), 0);
 
@@ -341,7 +337,8 @@ TEST_F(ConductorFriendTest, AThingWithTwoCollidersInTheAreaIsLiftedOnce) {
     Turn(conductor);
     EXPECT_EQ(cage.lifts, 1);
     EXPECT_EQ(cage.GetTransform().Parent(), cageParent);
-    EXPECT_EQ(Outside().GetTransform().Parent(), &Mechanic().GetTransform()) << "Tako comes back to the mechanic manager";
+    EXPECT_EQ(Outside().GetTransform().Parent(), &Mechanic().GetTransform())
+        << "Tako comes back to the mechanic manager";
     EXPECT_EQ(Tako::NodesWalked(), 1) << "one turn, one step";
 }
 

@@ -77,11 +77,16 @@ protected:
                 R"({"parameters": [{"name": "State", "kind": "int"}], "states": [{"name": "Idle"}]})", "test"));
         } else {
             const std::string json = R"({"parameters": [{"name": ")" + prefix + R"(BendIn", "kind": "trigger"},
-                {"name": ")" + prefix + R"(BendOut", "kind": "trigger"}, {"name": ")" + prefix + R"(Unbend", "kind": "trigger"}],
+                {"name": ")" + prefix +
+                                     R"(BendOut", "kind": "trigger"}, {"name": ")" + prefix +
+                                     R"(Unbend", "kind": "trigger"}],
                 "states": [{"name": "Idle"}, {"name": "BendIn"}, {"name": "BendOut"}, {"name": "Unbend"}],
-                "transitions": [{"from": "Idle", "to": "BendIn", "conditions": [{"parameter": ")" + prefix + R"(BendIn"}]},
-                                {"from": "Idle", "to": "BendOut", "conditions": [{"parameter": ")" + prefix + R"(BendOut"}]},
-                                {"from": "Idle", "to": "Unbend", "conditions": [{"parameter": ")" + prefix + R"(Unbend"}]}]})";
+                "transitions": [{"from": "Idle", "to": "BendIn", "conditions": [{"parameter": ")" +
+                                     prefix + R"(BendIn"}]},
+                                {"from": "Idle", "to": "BendOut", "conditions": [{"parameter": ")" +
+                                     prefix + R"(BendOut"}]},
+                                {"from": "Idle", "to": "Unbend", "conditions": [{"parameter": ")" +
+                                     prefix + R"(Unbend"}]}]})";
             animator.SetController(AnimatorController::Parse(json, "test"));
         }
         _animator = &animator;
@@ -110,17 +115,24 @@ TEST_F(CornerBendingTest, TheTiltFollowsTheConductorAndThePiece) {
         {"by conductor, out, facing left", Rule::ByConductor, Move::OutOfCorner, kLeft, kX, kZ, 45.0f},
         {"by conductor, on the ground", Rule::ByConductor, Move::IntoCorner, kUp, kX, kZ, std::nullopt},
         {"no corner passed", Rule::ByConductor, Move::None, kViewer, kX, kZ, std::nullopt},
-        {"by piece, into, right up, facing the viewer", Rule::ByConductorAndPiece, Move::IntoCorner, kViewer, kUp, kZ, 45.0f},
-        {"by piece, into, right along x, facing the viewer", Rule::ByConductorAndPiece, Move::IntoCorner, kViewer, kX, kZ, -45.0f},
+        {"by piece, into, right up, facing the viewer", Rule::ByConductorAndPiece, Move::IntoCorner, kViewer, kUp, kZ,
+         45.0f},
+        {"by piece, into, right along x, facing the viewer", Rule::ByConductorAndPiece, Move::IntoCorner, kViewer, kX,
+         kZ, -45.0f},
         {"by piece, into, right up, facing left", Rule::ByConductorAndPiece, Move::IntoCorner, kLeft, kUp, kZ, -45.0f},
-        {"by piece, into, right along x, facing left", Rule::ByConductorAndPiece, Move::IntoCorner, kLeft, kX, kZ, 45.0f},
-        {"by piece, out, forward up, facing the viewer", Rule::ByConductorAndPiece, Move::OutOfCorner, kViewer, kX, kUp, -45.0f},
-        {"by piece, out, forward down, facing the viewer", Rule::ByConductorAndPiece, Move::OutOfCorner, kViewer, kX, kDown, 45.0f},
+        {"by piece, into, right along x, facing left", Rule::ByConductorAndPiece, Move::IntoCorner, kLeft, kX, kZ,
+         45.0f},
+        {"by piece, out, forward up, facing the viewer", Rule::ByConductorAndPiece, Move::OutOfCorner, kViewer, kX, kUp,
+         -45.0f},
+        {"by piece, out, forward down, facing the viewer", Rule::ByConductorAndPiece, Move::OutOfCorner, kViewer, kX,
+         kDown, 45.0f},
         {"by piece, out, forward up, facing left", Rule::ByConductorAndPiece, Move::OutOfCorner, kLeft, kX, kUp, 45.0f},
-        {"by piece, out, forward down, facing left", Rule::ByConductorAndPiece, Move::OutOfCorner, kLeft, kX, kDown, -45.0f},
+        {"by piece, out, forward down, facing left", Rule::ByConductorAndPiece, Move::OutOfCorner, kLeft, kX, kDown,
+         -45.0f},
         {"by piece, out, forward level", Rule::ByConductorAndPiece, Move::OutOfCorner, kViewer, kX, kZ, std::nullopt},
         {"by piece, on the ground", Rule::ByConductorAndPiece, Move::IntoCorner, kUp, kUp, kZ, std::nullopt},
-        {"nearly facing the viewer counts", Rule::ByConductor, Move::IntoCorner, Vec3{0.0f, 1e-6f, -1.0f}, kX, kZ, 45.0f},
+        {"nearly facing the viewer counts", Rule::ByConductor, Move::IntoCorner, Vec3{0.0f, 1e-6f, -1.0f}, kX, kZ,
+         45.0f},
         {"a little off does not", Rule::ByConductor, Move::IntoCorner, Vec3{0.0f, 1e-3f, -1.0f}, kX, kZ, std::nullopt},
     };
     for (const Case& c : cases) {
