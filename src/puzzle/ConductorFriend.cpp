@@ -125,16 +125,18 @@ void ConductorFriend::AreaBox(Vec3& centre, Vec3& halfExtents) const {
     centre = GetTransform().Position() + offset;
 }
 
-std::vector<Collider*> ConductorFriend::OverlapArea(int mask) const {
+void ConductorFriend::OverlapArea(int mask, std::vector<Collider*>& found) const {
     Vec3 centre;
     Vec3 halfExtents;
     AreaBox(centre, halfExtents);
-    return Physics::OverlapBox(centre, halfExtents, Quat::Identity(), mask);
+    Physics::OverlapBox(centre, halfExtents, Quat::Identity(), mask, found);
 }
 
 std::vector<IConductorFriendEffectee*> ConductorFriend::ThingsInRange() const {
     std::vector<IConductorFriendEffectee*> things;
-    for (Collider* collider : OverlapArea(_overlapMask)) {
+    std::vector<Collider*> found;
+    OverlapArea(_overlapMask, found);
+    for (Collider* collider : found) {
         IConductorFriendEffectee* thing = collider->Owner().GetComponent<IConductorFriendEffectee>();
         if (thing == nullptr) {
             continue;
@@ -176,7 +178,8 @@ bool ConductorFriend::PlayerIsCaged(const std::vector<IConductorFriendEffectee*>
 }
 
 bool ConductorFriend::AllAreaNodesVisible() const {
-    for (Collider* collider : OverlapArea(LayerMask::GetMask("Node"))) {
+    OverlapArea(LayerMask::GetMask("Node"), _areaHits);
+    for (Collider* collider : _areaHits) {
         if (!Slider::IsVisible(collider->GetTransform(), Location())) {
             return false;
         }
@@ -185,11 +188,11 @@ bool ConductorFriend::AllAreaNodesVisible() const {
 }
 
 bool ConductorFriend::EvaluateTappable() {
-    const std::vector<Collider*> players = OverlapArea(LayerMask::GetMask("Player"));
-    if (players.empty()) {
+    OverlapArea(LayerMask::GetMask("Player"), _areaHits);
+    if (_areaHits.empty()) {
         _playerInRange = nullptr;
     } else if (_playerInRange.Get() == nullptr) {
-        _playerInRange = players.front();
+        _playerInRange = _areaHits.front();
     }
     if (_playerInRange.Get() != nullptr && !PlayerIsCaged(ThingsInRange())) {
         return false;

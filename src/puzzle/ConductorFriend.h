@@ -104,7 +104,7 @@ private:
 
     // The area's centre and half-extents on the conductor's surface.
     void AreaBox(Vec3& centre, Vec3& halfExtents) const;
-    std::vector<Collider*> OverlapArea(int mask) const;
+    void OverlapArea(int mask, std::vector<Collider*>& found) const;
     bool AllAreaNodesVisible() const;
     bool PlayerIsCaged(const std::vector<IConductorFriendEffectee*>& inRange) const;
 
@@ -141,6 +141,8 @@ private:
     Ref<Animator> _spotlightAnimator;
     Ref<SoundEventDirect> _soundEventDirect;
     bool _prevTappable = true;
+    // Reused by the queries of every frame.
+    mutable std::vector<Collider*> _areaHits;
 };
 
 }  // namespace tako
