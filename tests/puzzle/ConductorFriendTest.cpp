@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "audio/SoundEventDirect.h"
 #include "level/GameLevelManager.h"
 #include "platform/core/LayerMask.h"
 #include "platform/core/SceneObject.h"
@@ -19,6 +20,7 @@
 #include "puzzle/CornerBending.h"
 #include "puzzle/TeleportFriend.h"
 #include "tests/player/TakoFixture.h"
+#include "tests/support/SoundRig.h"
 
 namespace tako::test {
 
@@ -122,7 +124,8 @@ protected:
     // The vertex where the tops of cells (0,0), (1,0), (0,1), (1,1) meet.
     Vec3 Vertex() const { return (Top(0, 0) + Top(1, 1)) * 0.5f; }
 
-    ConductorFriend& AddConductor(const std::string& name, Vec3 at) {
+    // With `withSound`, a direct sound child plays "appear" (sound 0 of the audio manager) for FriendAppear.
+    ConductorFriend& AddConductor(const std::string& name, Vec3 at, bool withSound = false) {
         SceneObject& object = SceneObject::Create(name, &Mechanic().Owner());
         object.SetActive(false);
         object.SetLayer(LayerMask::NameToLayer("Friend"));
@@ -131,6 +134,12 @@ protected:
         box.SetSize({1.0f, 1.0f, 1.0f});
         box.SetCenter({0.0f, 1.0f, 0.0f});
         SceneObject& turntable = SceneObject::Create("Parent", &object);
+        if (withSound) {
+            SoundEventDirect& sound = SceneObject::Create("Sound", &object).AddComponent<SoundEventDirect>();
+            sound.EditorSize = 1;
+            sound.EditorEventTypes = {SoundEventDirect::EventType::FriendAppear};
+            sound.EditorSoundIndexes = {0};
+        }
         ConductorFriend& conductor = object.AddComponent<ConductorFriend>();
         conductor.SetThisTransform(&turntable.GetTransform());
         conductor.SetOverlapMask(LayerMask::GetMask("Player", "Friend", "Obstacle"));
@@ -203,6 +212,22 @@ TEST_F(ConductorFriendTest, StartsWithTheLevelAndMakesItsMirrorPivot) {
         observing = observing || observer.Get() == &conductor;
     }
     EXPECT_TRUE(observing) << "the conductor hears the swipe steps";
+}
+
+TEST_F(ConductorFriendTest, ItSoundsOnTheSwipeStepThatFindsItTappableAgain) {
+    testing::SoundRig sounds{{"appear"}};
+    ConductorFriend& conductor = AddConductor("Conductor", Vertex(), true);
+    Start(Top(0, 0));
+    Frames(30);  // past the sound's quiet time
+    ASSERT_FALSE(conductor.IsTappable());
+    conductor.OnSwiping(Input());
+    EXPECT_EQ(testing::SoundRig::Starts("appear"), 0);
+
+    Outside().GetTransform().SetPosition(Top(2, 1));
+    Frames(1);
+    conductor.OnSwiping(Input());
+    conductor.OnSwiping(Input());
+    EXPECT_EQ(testing::SoundRig::Starts("appear"), 1) << "once, when it comes back";
 }
 
 TEST_F(ConductorFriendTest, ATurnCarriesThingsAQuarterRoundAndSetsThemDown) {
