@@ -33,4 +33,8 @@ void RegisterIdleFact();
 // Text's content and font), `expect language CODE` (the language the LocalisationManager loaded).
 void RegisterTextFacts();
 
+// Runner facts of the stamina and the step limit: `expect stamina N` (the points), `expect stamina-due MINUTES
+// [TOLERANCE] | none` (minutes until the next point; none: full, not counting down), `expect step-limit N|none`.
+void RegisterStaminaFacts();
+
 }  // namespace tako

@@ -59,6 +59,8 @@ AdConfig AdConfig::FromBuild() {
     config.rewardedPlacementId = BuildAdRewardedPlacement;
     config.interstitialPlacementId = BuildAdInterstitialPlacement;
     config.appKey = ReadKey();
+    config.testUserId = BuildAdTestUserId;
+    config.testUserExtraData = BuildAdTestUserExtraData;
     if (!config.appId.empty() && !IsValidAppId(config.appId)) {
         Log::PlatformWarning("Advertising application id is malformed: " + config.appId);
     }
