@@ -13,6 +13,8 @@ void ADUI::Fields(FieldList<ADUI>& f) {
 }
 
 void ADUI::Created() {
+    // The advertising front loads its video while the menu is up, so the first Watch can show it.
+    ADmangaer::Getinstance();
     if (_bound) return;
     _bound = true;
     if (Button* watch = Watch.Get()) watch->OnClick().AddListener(this, &ADUI::ShowAD);

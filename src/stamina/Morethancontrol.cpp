@@ -9,7 +9,7 @@
 #include "player/PlayerInput.h"
 #include "player/Tako.h"
 #include "save/PersistentDataManager.h"
-#include "stamina/RetryPanel.h"
+#include "stamina/MorethanLimit.h"
 #include "startup/LevelManager.h"
 
 namespace tako {
@@ -45,6 +45,10 @@ void Morethancontrol::Created() {
         _levelManager = manager->GetComponent<GameLevelManager>();
     }
     MoreThanlimit = SceneObject::Find(PanelName);
+    if (MoreThanlimit.Get() == nullptr) {
+        // Already hidden: the panel is the one limit panel of the scene.
+        if (MorethanLimit* panel = FindFirstOfType<MorethanLimit>(true)) MoreThanlimit = &panel->Owner();
+    }
     if (SceneObject* panel = MoreThanlimit.Get()) panel->SetActive(false);
 
     const std::optional<int> boundary = SavedInt(LevelManager::PersistentGameDataId, "ChapterBoundary");

@@ -20,17 +20,19 @@ std::optional<int> StoredInt(const char* key) {
     return value;
 }
 
-void LogCatchUp(const StaminaRefill::Result& result, TimeSpan interval) {
+void LogCatchUp(const StaminaRefill::Result& result) {
     switch (result.outcome) {
         case StaminaRefill::Outcome::AlreadyFull: break;
         case StaminaRefill::Outcome::Full: Log::Info("超时满体力"); break;
         case StaminaRefill::Outcome::NoneDue: Log::Info("小于十分钟"); break;
         case StaminaRefill::Outcome::SomeGranted: Log::Info("大于十分钟但体力未满"); break;
     }
-    if (result.dueMovedBack) {
-        Log::Warning("Stamina: the next point was due more than " + std::to_string(interval.TotalMilliseconds() / 60000) +
-                     " minutes ahead (the clock was set back); it is due one interval from now");
-    }
+}
+
+void WarnIfDueMovedBack(const StaminaRefill::Result& result, TimeSpan interval) {
+    if (!result.dueMovedBack) return;
+    Log::Warning("Stamina: the next point was due more than " + std::to_string(interval.TotalMilliseconds() / 60000) +
+                 " minutes ahead (the clock was set back); it is due one interval from now");
 }
 
 }  // namespace
@@ -100,6 +102,7 @@ void RestrictionsMangar::InitPower() {
     LastTime = due ? *due : now;
     if (LastValue >= MaxValue) {
         currentValue = MaxValue;
+        SavePowerData();
         return;
     }
     if (!due) {
@@ -108,7 +111,8 @@ void RestrictionsMangar::InitPower() {
     }
 
     const StaminaRefill::Result caughtUp = StaminaRefill::CatchUp(LastValue, MaxValue, LastTime, now, Interval());
-    LogCatchUp(caughtUp, Interval());
+    LogCatchUp(caughtUp);
+    WarnIfDueMovedBack(caughtUp, Interval());
     currentValue = caughtUp.value;
     // The value and the due time are written together: a value left behind beside a newer due time would lose
     // the points just granted at the next start.
@@ -166,7 +170,7 @@ Routine RestrictionsMangar::CountDown(DateTime due) {
         span = due - now;
         if (now >= due || span > Interval()) {
             const StaminaRefill::Result caughtUp = StaminaRefill::CatchUp(currentValue, MaxValue, due, now, Interval());
-            if (caughtUp.dueMovedBack) LogCatchUp(caughtUp, Interval());
+            WarnIfDueMovedBack(caughtUp, Interval());
             if (caughtUp.granted > 0) {
                 currentValue = caughtUp.value;
                 if (currentValue >= MaxValue) Log::Info("体力是最大值");

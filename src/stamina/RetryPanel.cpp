@@ -1,5 +1,7 @@
 #include "stamina/RetryPanel.h"
 
+#include <string>
+
 #include "level/GameLevelManager.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
@@ -16,19 +18,24 @@ void RetryPanel::Fields(FieldList<RetryPanel>& f) {
 
 namespace {
 
-Button* ChildButton(const Component& panel, const char* name) {
-    Transform* child = panel.GetTransform().Find(name);
-    return child != nullptr ? child->Owner().GetComponent<Button>() : nullptr;
+// The panel's button of that name: a child of the panel or of its "Window".
+Button* ChildButton(const Component& panel, const std::string& name) {
+    for (const std::string& path : {name, "Window/" + name}) {
+        if (Transform* child = panel.GetTransform().Find(path)) return child->Owner().GetComponent<Button>();
+    }
+    return nullptr;
 }
 
 }  // namespace
 
-void RetryPanel::Created() {
+void RetryPanel::Start() {
     Setup();
     if (!_showing) Hide();
 }
 
 void RetryPanel::Setup() {
+    // The advertising front loads its video while the panel is up, so the first Restart can show it.
+    ADmangaer::Getinstance();
     if (_levelManager.Get() == nullptr) {
         if (SceneObject* manager = SceneObject::Find("GameLevelManager")) {
             _levelManager = manager->GetComponent<GameLevelManager>();

@@ -18,9 +18,9 @@ public:
     Ref<Button> Restart;
     Ref<Button> Quit;
 
-    // Finds the level manager, binds the buttons (the children "Restart" and "Quit" when not set) and hides
-    // the panel, unless Show() is what activated it for the first time.
-    void Created() override;
+    // Before its first frame: finds the level manager, binds the buttons (when not set, "Restart" and "Quit"
+    // below the panel or its "Window") and hides the panel, unless Show() is what activated it.
+    void Start() override;
     void Setup();
 
     void Show();
