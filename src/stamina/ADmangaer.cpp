@@ -68,7 +68,7 @@ void ADmangaer::Initialise() {
     // On the desktop no ad network runs: the local service shows our own card instead.
     if (auto* local = dynamic_cast<LocalAdService*>(&service)) local->SetPresenter(std::make_shared<HouseAdPresenter>());
     service.Init(Config().appId, Config().appKey);
-    service.SetDebug(false);
+    service.SetDebug(true);
     LoadRewaredVideo();
     loadInterstitialAd();
 }

@@ -19,7 +19,8 @@ struct AdConfig {
     std::string testUserId;
     std::string testUserExtraData;
 
-    // Malformed values give a platform warning (the key's value is never shown) and are kept as they are.
+    // Malformed values give a platform warning (no value is shown: ids, placements and key are configuration that
+    // is never logged) and are kept as they are.
     static AdConfig FromBuild();
 
     static bool IsValidAppId(std::string_view id);
