@@ -119,51 +119,47 @@ void ADmangaer::ShowVideo(EventType type, const std::string& showingScenarioID, 
             if (!IsRewardAD) return;
             // Held until the show ends (closed or failed), so a second request meanwhile is refused.
             IsRewardAD = false;
-            if (!GetIsLoadRewardvideo()) {
-                LoadRewaredVideo();
-                StartRoutine(RetryReward(true));
-                Log::Info("--------无加载激励视频，需重新加载----------");
-                return;
-            }
+            if (!RewardedReadyOrLoad(true)) return;
             rewardADcallback = std::move(action);
             ShowRewardAD(showingScenarioID);
             return;
         case EventType::ShowInterstitial:
             Log::Info("-----------ShowInterstitialAD----------");
-            if (!GetIsloadInterstitialAd()) {
-                loadInterstitialAd();
-                Log::Info("--------无加载插屏视频，需重新加载----------");
-                return;
-            }
+            if (!InterstitialReadyOrLoad()) return;
             InterstitialAdcallback = std::move(action);
             showInterstitialAd(showingScenarioID);
             return;
         case EventType::ShowBanner: return;
         case EventType::ShowRewardNoscence:
             Log::Info("-----------ShowRewardNoscence----------");
-            if (!isADNoScence) return;
-            if (!GetIsLoadRewardvideo()) {
-                LoadRewaredVideo();
-                StartRoutine(RetryReward(false));
-                Log::Info("--------无加载激励视频，需重新加载----------");
-                return;
-            }
+            if (!isADNoScence || !RewardedReadyOrLoad(false)) return;
             isADNoScence = false;
             rewardADcallback = std::move(action);
             ShowRewardAD();
             return;
         case EventType::ShowInterstitialNoscence:
             Log::Info("----------ShowInterstitialNoscence----------");
-            if (!GetIsloadInterstitialAd()) {
-                loadInterstitialAd();
-                Log::Info("--------无加载插屏视频，需重新加载----------");
-                return;
-            }
+            if (!InterstitialReadyOrLoad()) return;
             InterstitialAdcallback = std::move(action);
             showInterstitialAd();
             return;
     }
     Log::Warning("ADmangaer: unknown request type " + std::to_string(static_cast<int>(type)));
+}
+
+bool ADmangaer::RewardedReadyOrLoad(bool withScenario) {
+    if (GetIsLoadRewardvideo()) return true;
+    LoadRewaredVideo();
+    StartRoutine(RetryReward(withScenario));
+    Log::Info("--------无加载激励视频，需重新加载----------");
+    return false;
+}
+
+bool ADmangaer::InterstitialReadyOrLoad() {
+    if (GetIsloadInterstitialAd()) return true;
+    loadInterstitialAd();
+    Log::Info("--------无加载插屏视频，需重新加载----------");
+    return false;
 }
 
 Routine ADmangaer::RetryReward(bool withScenario) {

@@ -76,6 +76,9 @@ private:
     void EndInterstitial();
     void LoadRewardedIfNoneReady();
     void LoadInterstitialIfNoneReady();
+    // True when one is ready; otherwise a load is asked for (and, for a rewarded video, the retry timer runs).
+    bool RewardedReadyOrLoad(bool withScenario);
+    bool InterstitialReadyOrLoad();
     Routine RetryReward(bool withScenario);
 
     static Ref<ADmangaer> instance;
