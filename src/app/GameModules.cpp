@@ -6,6 +6,7 @@
 #include "player/Tako.h"
 #include "puzzle/PuzzleTypes.h"
 #include "save/PersistentDataManager.h"
+#include "stamina/StaminaTypes.h"
 #include "text/TextTypes.h"
 #include "world/WorldTypes.h"
 
@@ -22,6 +23,8 @@ void InstallGameModules() {
     RegisterWorldTypes();
     RegisterPuzzleTypes();
     RegisterTextTypes();
+    RegisterStaminaTypes();
+    RegisterStaminaFacts();
     RegisterMechanicFacts();
     RegisterCameraFacts();
     RegisterIdleFact();
