@@ -12,7 +12,6 @@
 #include "player/PlayerTypes.h"
 #include "player/Tako.h"
 #include "platform/ui/Button.h"
-#include "save/FreshGameRecords.h"
 #include "save/PersistentDataManager.h"
 #include "stamina/Morethancontrol.h"
 #include "stamina/MorethanLimit.h"
