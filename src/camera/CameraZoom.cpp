@@ -67,10 +67,7 @@ void CameraZoom::Start() {
     const float height = static_cast<float>(Screen::Height());
     _diagonalLength = kPinchUnitsPerDiagonal * std::sqrt(width * width + height * height);
     TrackCurrentSelected();
-    const ScreenFit& fit = FitToScreen();
-    _minOrthographicSize = MinOrthographicSize * fit.factor;
-    _maxOrthographicSize = MaxOrthographicSize * fit.factor;
-    CentreLevelAtStart();
+    ApplyFit();
     if (ZoomOnStart) {
         if (CameraAPI* api = _cameraAPI.Get()) {
             api->CameraZoom(FittedZoomToSize(), ZoomDuration, CameraAPI::LerpType::Linear);
@@ -146,6 +143,8 @@ const CameraZoom::ScreenFit& CameraZoom::FitToScreen() {
         return _fit;
     }
     _fitDone = true;
+    _fitWidth = Screen::Width();
+    _fitHeight = Screen::Height();
     if (!FitLevelOnStart) {
         return _fit;
     }
@@ -165,7 +164,22 @@ const CameraZoom::ScreenFit& CameraZoom::FitToScreen() {
     return _fit;
 }
 
-void CameraZoom::CentreLevelAtStart() {
+void CameraZoom::ApplyFit() {
+    const ScreenFit& fit = FitToScreen();
+    _minOrthographicSize = MinOrthographicSize * fit.factor;
+    _maxOrthographicSize = MaxOrthographicSize * fit.factor;
+    CentreLevel();
+}
+
+void CameraZoom::FollowScreenSize() {
+    if (!_fitDone || (Screen::Width() == _fitWidth && Screen::Height() == _fitHeight)) {
+        return;
+    }
+    _fitDone = false;
+    ApplyFit();
+}
+
+void CameraZoom::CentreLevel() {
     const SceneObject* tracked = TrackedObject.Get();
     if (!_fit.centre || tracked == nullptr) {
         return;
@@ -188,6 +202,7 @@ void CameraZoom::CentreLevelAtStart() {
 void CameraZoom::Update() {
     // Counted per scene: each level opens on its target, not only the first of a run.
     ++_sceneFrames;
+    FollowScreenSize();
     if (_sceneFrames <= SnapFrames) {
         SnapToTrackedObject();
     }

@@ -28,7 +28,7 @@ class SceneObject;
 // The level fits the screen at the start zoom on every aspect: on a screen too narrow for the level's cubes every
 // size the component asks for (the two limits and ZoomToSize) is scaled by one factor, so the zoom ratio, the
 // lean and the pinch keep their meaning; and the rest position is chosen so that, leaning toward the selected
-// character at the start zoom, the camera has the level in the middle of the screen.
+// character at the start zoom, the camera has the level in the middle of the screen. A resized screen is fitted anew.
 class CameraZoom : public Component, public IPinchableObserver {
     TAKO_COMPONENT(CameraZoom, Component)
 
@@ -57,8 +57,9 @@ public:
     // screen of `aspect` (width / height) and a start size (half the height in world units).
     static ScreenFit FitBoxes(const std::vector<Bounds>& boxes, Vec3 cameraPosition, Quat rotation, float aspect,
                               float startSize);
-    // The fit of the scene's cubes (both worlds) to the main camera at ZoomToSize, worked out on first use: the
-    // slider sizes its faces from it when it is created, which may come before this component starts.
+    // The fit of the scene's cubes (both worlds) to the main camera at ZoomToSize on the present screen, worked out
+    // on first use (the slider sizes its faces from it when it is created, which may come before this component
+    // starts) and again when the screen changes size.
     const ScreenFit& FitToScreen();
 
     static void Fields(FieldList<CameraZoom>& f);
@@ -110,9 +111,12 @@ private:
     void SnapToTrackedObject();
     // ZoomToSize on this screen.
     float FittedZoomToSize() const { return ZoomToSize * _fit.factor; }
+    // The fit's limits and rest position; again (the fit worked out anew) once the screen has changed size.
+    void ApplyFit();
+    void FollowScreenSize();
     // The rest position from which the camera, leaning toward the tracked object at the start zoom, shows the
     // level in the middle of the screen.
-    void CentreLevelAtStart();
+    void CentreLevel();
 
     bool _canPinch = true;
     Ref<GameLevelManager> _levelManager;
@@ -127,6 +131,8 @@ private:
     int _sceneFrames = 0;
     ScreenFit _fit;
     bool _fitDone = false;
+    int _fitWidth = 0;  // the screen the fit was worked out for
+    int _fitHeight = 0;
 };
 
 }  // namespace tako

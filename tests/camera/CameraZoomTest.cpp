@@ -168,10 +168,16 @@ TEST_F(CameraZoomTest, TheLevelStartsCentredAndOnANarrowScreenTheWholeRangeScale
     struct Case {
         int width, height;
         bool scales;
+        int resizedWidth = 0, resizedHeight = 0;  // then the window is resized to this
     };
-    const Case cases[] = {{1280, 720, false}, {600, 800, true}, {360, 780, true}};
+    const Case cases[] = {
+        {1280, 720, false}, {600, 800, true}, {360, 780, true},
+        // A resized screen is fitted anew, either way.
+        {1280, 720, true, 360, 780}, {360, 780, false, 1280, 720},
+    };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " resized to " +
+                     std::to_string(c.resizedWidth) + "x" + std::to_string(c.resizedHeight));
         TearDown();
         SetUp();
         Screen::SetSize(c.width, c.height);
@@ -184,6 +190,10 @@ TEST_F(CameraZoomTest, TheLevelStartsCentredAndOnANarrowScreenTheWholeRangeScale
         body.GetTransform().SetLocalScale({60.0f, 10.0f, 10.0f});
         StartAt(30.0f);
         Frames(60);
+        if (c.resizedWidth > 0) {
+            Screen::SetSize(c.resizedWidth, c.resizedHeight);
+            Frames(60);
+        }
 
         const float factor = Size() / 30.0f;
         if (c.scales) {
@@ -202,10 +212,12 @@ TEST_F(CameraZoomTest, TheLevelStartsCentredAndOnANarrowScreenTheWholeRangeScale
             y0 = std::min(y0, s.y);
             y1 = std::max(y1, s.y);
         }
+        const float width = static_cast<float>(Screen::Width());
+        const float height = static_cast<float>(Screen::Height());
         EXPECT_GE(x0, 0.0f);
-        EXPECT_LE(x1, static_cast<float>(c.width));
-        EXPECT_NEAR((x0 + x1) * 0.5f, c.width * 0.5f, 1.0f);
-        EXPECT_NEAR((y0 + y1) * 0.5f, c.height * 0.5f, 1.0f);
+        EXPECT_LE(x1, width);
+        EXPECT_NEAR((x0 + x1) * 0.5f, width * 0.5f, 1.0f);
+        EXPECT_NEAR((y0 + y1) * 0.5f, height * 0.5f, 1.0f);
         const Vec3 centred = Across(OnScreen(25.0f, 5.0f));
         EXPECT_NEAR(centred.Magnitude(), 0.0f, 0.05f) << "the block's middle on the view axis";
         EXPECT_NEAR(Zoom().ZoomRatio(), RatioOf(30.0f), 1e-3f) << "the ratio, and so the lean, as on a wide screen";
