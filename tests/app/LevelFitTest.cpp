@@ -7,12 +7,10 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
-#include <memory>
 #include <sstream>
 #include <string>
 
 #include "app/HeadlessRunner.h"
-#include "app/PlatformRuntime.h"
 #include "app/RunnerFacts.h"
 #include "app/RunnerScript.h"
 #include "platform/core/Engine.h"
@@ -20,8 +18,7 @@
 #include "platform/core/Scenes.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
-#include "support/FreshGame.h"
-#include "support/TempDir.h"
+#include "support/ShippedLevels.h"
 #include "world/Cube.h"
 
 namespace tako {
@@ -56,31 +53,16 @@ struct Screen {
     int width, height;
 };
 
-class LevelFit : public ::testing::Test {
+class LevelFit : public testing::ShippedLevels<> {
 protected:
-    static void SetUpTestSuite() { _dir = std::make_unique<testing::TempDir>("tako-level-fit"); }
-    static void TearDownTestSuite() { _dir.reset(); }
-
-    void SetUp() override {
-        RuntimeOptions runtime;
-        runtime.contentDir = TAKO_CONTENT_DIR;
-        runtime.dataDir = (*_dir / "data").string();
-        ASSERT_TRUE(InstallRuntime(runtime));
-        testing::RegisterFreshGameScene("FitStart");
-    }
-    void TearDown() override {
-        Engine::Instance().Reset();
-        Scenes::Unregister("FitStart");
-    }
-
     // Starts the level on that screen and runs until it rests.
     static void Start(const std::string& level, const Screen& screen) {
         Engine::Instance().Reset();
         RunnerOptions options;
-        options.scene = "FitStart";
+        options.scene = StartScene;
         options.screenWidth = screen.width;
         options.screenHeight = screen.height;
-        options.scriptPath = (*_dir / "start.script").string();
+        options.scriptPath = (Dir() / "start.script").string();
         options.frames = 0;
         {
             std::ofstream script(options.scriptPath);
@@ -94,8 +76,6 @@ protected:
         SceneObject* object = FindObjectAnyState("Camera/Main");
         return object != nullptr ? object->GetComponent<Camera>() : nullptr;
     }
-
-    static inline std::unique_ptr<testing::TempDir> _dir;
 };
 
 constexpr Screen kScreens[] = {
