@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "camera/CameraAPI.h"
 #include "level/GameLevelManager.h"
@@ -9,6 +10,8 @@
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/math/MathUtil.h"
+#include "platform/math/Quat.h"
+#include "platform/render/Bounds.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Screen.h"
@@ -26,6 +29,35 @@ constexpr float kPinchUnitsPerDiagonal = 0.005f;
 
 // Of `v`, the point on the plane along the plane's normal.
 Vec3 OntoPlane(Vec3 v, const PlaneVector& plane) { return v - plane.normal * Dot(v - plane.point, plane.normal); }
+
+// The fit of world boxes seen by an orthographic camera at `cameraPosition` turned by `rotation`, for a screen of
+// `aspect` (width / height) and a start size (half the screen's height in world units).
+CameraZoom::ScreenFit FitBoxes(const std::vector<Bounds>& boxes, Vec3 cameraPosition, Quat rotation, float aspect,
+                               float startSize) {
+    CameraZoom::ScreenFit fit;
+    if (boxes.empty() || aspect <= 0.0f || startSize <= 0.0f) {
+        return fit;
+    }
+    const Vec3 right = rotation * Vec3::Right();
+    const Vec3 up = rotation * Vec3::Up();
+    float x0 = INFINITY, x1 = -INFINITY, y0 = INFINITY, y1 = -INFINITY;
+    for (const Bounds& box : boxes) {
+        for (int corner = 0; corner < 8; ++corner) {
+            const Vec3 p = box.Corner(corner);
+            const float x = Dot(p - cameraPosition, right);
+            const float y = Dot(p - cameraPosition, up);
+            x0 = std::min(x0, x);
+            x1 = std::max(x1, x);
+            y0 = std::min(y0, y);
+            y1 = std::max(y1, y);
+        }
+    }
+    // Half the screen height, in world units, that holds the level within the share on both axes.
+    const float needed = std::max((y1 - y0) * 0.5f, (x1 - x0) * 0.5f / aspect) / CameraZoom::FitShare;
+    fit.factor = std::max(1.0f, needed / startSize);
+    fit.centre = cameraPosition + right * ((x0 + x1) * 0.5f) + up * ((y0 + y1) * 0.5f);
+    return fit;
+}
 
 }  // namespace
 
@@ -110,34 +142,6 @@ Vec3 CameraZoom::GetCameraPlaneVector(Vec3 viewportPosition) const {
 
 // --- fitting the screen ---
 
-CameraZoom::ScreenFit CameraZoom::FitBoxes(const std::vector<Bounds>& boxes, Vec3 cameraPosition, Quat rotation,
-                                           float aspect, float startSize) {
-    ScreenFit fit;
-    if (boxes.empty() || aspect <= 0.0f || startSize <= 0.0f) {
-        return fit;
-    }
-    const Vec3 right = rotation * Vec3::Right();
-    const Vec3 up = rotation * Vec3::Up();
-    float x0 = INFINITY, x1 = -INFINITY, y0 = INFINITY, y1 = -INFINITY;
-    for (const Bounds& box : boxes) {
-        for (int corner = 0; corner < 8; ++corner) {
-            const Vec3 e = box.extents;
-            const Vec3 p = box.center + Vec3{corner & 1 ? e.x : -e.x, corner & 2 ? e.y : -e.y, corner & 4 ? e.z : -e.z};
-            const float x = Dot(p - cameraPosition, right);
-            const float y = Dot(p - cameraPosition, up);
-            x0 = std::min(x0, x);
-            x1 = std::max(x1, x);
-            y0 = std::min(y0, y);
-            y1 = std::max(y1, y);
-        }
-    }
-    // Half the screen height, in world units, that holds the level within the share on both axes.
-    const float needed = std::max((y1 - y0) * 0.5f, (x1 - x0) * 0.5f / aspect) / FitShare;
-    fit.factor = std::max(1.0f, needed / startSize);
-    fit.centre = cameraPosition + right * ((x0 + x1) * 0.5f) + up * ((y0 + y1) * 0.5f);
-    return fit;
-}
-
 const CameraZoom::ScreenFit& CameraZoom::FitToScreen() {
     if (_fitDone) {
         return _fit;
@@ -149,7 +153,8 @@ const CameraZoom::ScreenFit& CameraZoom::FitToScreen() {
         return _fit;
     }
     const GameLevelManager* level = _levelManager.Get();
-    const Camera* camera = level != nullptr && level->MainCamera() != nullptr ? level->MainCamera() : GetComponent<Camera>();
+    const Camera* camera =
+        level != nullptr && level->MainCamera() != nullptr ? level->MainCamera() : GetComponent<Camera>();
     if (camera == nullptr) {
         return _fit;
     }
@@ -187,7 +192,8 @@ void CameraZoom::CentreLevel() {
     // At the start the camera sits at O + (1 - r) (P - O) on its plane, r the start zoom's ratio; it is to sit on
     // the level's centre C, so O = (C - (1 - r) P) / r. Zoomed in all the way the camera centres the character and
     // no rest position can centre the level.
-    const float r = Clamp01((FittedZoomToSize() - _minOrthographicSize) / (_maxOrthographicSize - _minOrthographicSize));
+    const float r =
+        Clamp01((FittedZoomToSize() - _minOrthographicSize) / (_maxOrthographicSize - _minOrthographicSize));
     const Vec3 centre = OntoPlane(*_fit.centre, _cameraPlane);
     if (r < 0.05f) {
         _cameraOrigin = centre;

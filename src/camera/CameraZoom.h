@@ -1,13 +1,10 @@
 #pragma once
 
 #include <optional>
-#include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
-#include "platform/math/Quat.h"
 #include "platform/math/Vec3.h"
-#include "platform/render/Bounds.h"
 #include "player/IPinchableObserver.h"
 #include "world/PlaneVector.h"
 
@@ -53,10 +50,6 @@ public:
         float factor = 1.0f;
         std::optional<Vec3> centre;
     };
-    // The fit of world boxes seen by an orthographic camera at `cameraPosition` turned by `rotation`, for a
-    // screen of `aspect` (width / height) and a start size (half the height in world units).
-    static ScreenFit FitBoxes(const std::vector<Bounds>& boxes, Vec3 cameraPosition, Quat rotation, float aspect,
-                              float startSize);
     // The fit of the scene's cubes (both worlds) to the main camera at ZoomToSize on the present screen, worked out
     // on first use (the slider sizes its faces from it when it is created, which may come before this component
     // starts) and again when the screen changes size.

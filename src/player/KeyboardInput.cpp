@@ -108,7 +108,8 @@ void KeyboardInput::arrowKeyDrag(float arrowKeys) {
         _keyDragAt = Vec2(static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())) * 0.5f;
     } else if (_currentKeyDrag > 0.0f) {
         _keyDragFrom = _keyDragAt;
-        _keyDragAt.x += _keyDragDirection * KeyDragSpeed * static_cast<float>(Screen::Height()) * static_cast<float>(Time::Delta());
+        _keyDragAt.x +=
+            _keyDragDirection * KeyDragSpeed * static_cast<float>(Screen::Height()) * static_cast<float>(Time::Delta());
     }
     dragView(_currentKeyDrag, _previousKeyDrag, _keyDragAt, _keyDragFrom);
 }

@@ -85,7 +85,8 @@ void Slider::FindSize() {
         fitFactor = fit.factor;
         if (fit.centre) {
             const Vec3 aside = *fit.centre - GetTransform().Position();
-            offset = {std::fabs(Dot(aside, camera->GetTransform().Right())), std::fabs(Dot(aside, camera->GetTransform().Up()))};
+            offset = {std::fabs(Dot(aside, camera->GetTransform().Right())),
+                      std::fabs(Dot(aside, camera->GetTransform().Up()))};
         }
     }
     const float size = camera->OrthographicSize() * fitFactor;

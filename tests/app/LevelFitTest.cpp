@@ -35,8 +35,7 @@ ScreenBox CubesOnScreen(const Camera& camera) {
         for (const MeshRenderer* renderer : cube->GetComponentsInChildren<MeshRenderer>(true)) {
             const Bounds b = renderer->WorldBounds();
             for (int corner = 0; corner < 8; ++corner) {
-                const Vec3 e = b.extents;
-                const Vec3 p = b.center + Vec3{corner & 1 ? e.x : -e.x, corner & 2 ? e.y : -e.y, corner & 4 ? e.z : -e.z};
+                const Vec3 p = b.Corner(corner);
                 const Vec3 s = camera.WorldToScreenPoint(p);
                 box.x0 = std::min(box.x0, s.x);
                 box.x1 = std::max(box.x1, s.x);
@@ -79,9 +78,9 @@ protected:
 };
 
 constexpr Screen kScreens[] = {
-    {"9:19.5 phone", 1080, 2340}, {"9:19.5 small", 360, 780}, {"9:16 phone", 720, 1280}, {"3:4 window", 600, 800},
-    {"4:3", 1024, 768},           {"16:9", 1280, 720},        {"16:10", 1280, 800},      {"19.5:9 phone", 2340, 1080},
-    {"21:9", 2560, 1080},
+    {"9:19.5 phone", 1080, 2340}, {"9:19.5 small", 360, 780},   {"9:16 phone", 720, 1280},
+    {"3:4 window", 600, 800},     {"4:3", 1024, 768},           {"16:9", 1280, 720},
+    {"16:10", 1280, 800},         {"19.5:9 phone", 2340, 1080}, {"21:9", 2560, 1080},
 };
 
 TEST_F(LevelFit, EveryLevelStartsCentredAndWhollyOnScreen) {

@@ -8,10 +8,10 @@
 #include "platform/input/Touch.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
-#include "world/Cube.h"
 #include "player/KeyboardInput.h"
 #include "player/TouchInput.h"
 #include "tests/camera/CameraZoomFixture.h"
+#include "world/Cube.h"
 
 namespace tako::test {
 namespace {
@@ -171,9 +171,12 @@ TEST_F(CameraZoomTest, TheLevelStartsCentredAndOnANarrowScreenTheWholeRangeScale
         int resizedWidth = 0, resizedHeight = 0;  // then the window is resized to this
     };
     const Case cases[] = {
-        {1280, 720, false}, {600, 800, true}, {360, 780, true},
+        {1280, 720, false},
+        {600, 800, true},
+        {360, 780, true},
         // A resized screen is fitted anew, either way.
-        {1280, 720, true, 360, 780}, {360, 780, false, 1280, 720},
+        {1280, 720, true, 360, 780},
+        {360, 780, false, 1280, 720},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " resized to " +
@@ -204,9 +207,7 @@ TEST_F(CameraZoomTest, TheLevelStartsCentredAndOnANarrowScreenTheWholeRangeScale
         float x0 = INFINITY, x1 = -INFINITY, y0 = INFINITY, y1 = -INFINITY;
         const Bounds b = body.GetComponent<MeshRenderer>()->WorldBounds();
         for (int corner = 0; corner < 8; ++corner) {
-            const Vec3 e = b.extents;
-            const Vec3 s = MainCamera().WorldToScreenPoint(
-                b.center + Vec3{corner & 1 ? e.x : -e.x, corner & 2 ? e.y : -e.y, corner & 4 ? e.z : -e.z});
+            const Vec3 s = MainCamera().WorldToScreenPoint(b.Corner(corner));
             x0 = std::min(x0, s.x);
             x1 = std::max(x1, s.x);
             y0 = std::min(y0, s.y);

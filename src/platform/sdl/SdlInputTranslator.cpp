@@ -74,12 +74,14 @@ bool SdlInputTranslator::Translate(const SDL_Event& event) {
     switch (event.type) {
         case SDL_MOUSEMOTION:
             if (event.motion.which == SDL_TOUCH_MOUSEID) return true;
-            InputInjector::MouseMove(_mapping.WindowToPixels(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)));
+            InputInjector::MouseMove(
+                _mapping.WindowToPixels(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)));
             return true;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             if (event.button.which == SDL_TOUCH_MOUSEID) return true;
-            InputInjector::MouseMove(_mapping.WindowToPixels(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
+            InputInjector::MouseMove(
+                _mapping.WindowToPixels(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
             PointerButton button = PointerButton::Left;
             if (event.button.button == SDL_BUTTON_RIGHT) {
                 button = PointerButton::Right;

@@ -21,7 +21,6 @@ class SdlInputTranslator {
 public:
     // Window size in event coordinates and the drawable size in pixels (they differ on high-DPI screens).
     void SetMapping(const WindowMapping& mapping) { _mapping = mapping; }
-    const WindowMapping& Mapping() const { return _mapping; }
 
     // Feeds one event to the InputInjector; false for events that are not input.
     bool Translate(const SDL_Event& event);

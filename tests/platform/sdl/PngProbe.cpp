@@ -36,7 +36,8 @@ int Changed(char** argv) {
     int inside = 0, changed = 0;
     for (int y = cy - r; y <= cy + r; ++y) {
         for (int x = cx - r; x <= cx + r; ++x) {
-            if (x < 0 || y < 0 || x >= before.w || y >= before.h || (x - cx) * (x - cx) + (y - cy) * (y - cy) > r * r) continue;
+            if (x < 0 || y < 0 || x >= before.w || y >= before.h || (x - cx) * (x - cx) + (y - cy) * (y - cy) > r * r)
+                continue;
             ++inside;
             const unsigned char* a = before.At(x, y);
             const unsigned char* b = after.At(x, y);

@@ -43,12 +43,9 @@ TEST(WindowMapping, WindowPointsLandOnTheSamePlaceOfTheViewport) {
             Vec2 pixels;
         };
         const Point points[] = {
-            {0.0f, 0.0f, {0.0f, ph}},
-            {ww, 0.0f, {pw, ph}},
-            {0.0f, wh, {0.0f, 0.0f}},
-            {ww, wh, {pw, 0.0f}},
-            {ww / 2, wh / 2, {pw / 2, ph / 2}},
-            {ww / 4, wh * 3 / 4, {pw / 4, ph / 4}},
+            {0.0f, 0.0f, {0.0f, ph}},           {ww, 0.0f, {pw, ph}},
+            {0.0f, wh, {0.0f, 0.0f}},           {ww, wh, {pw, 0.0f}},
+            {ww / 2, wh / 2, {pw / 2, ph / 2}}, {ww / 4, wh * 3 / 4, {pw / 4, ph / 4}},
         };
         for (const Point& p : points) {
             const Vec2 mouse = m.WindowToPixels(p.x, p.y);
