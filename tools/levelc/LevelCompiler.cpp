@@ -612,6 +612,12 @@ private:
                                                                {"clearFlags", "SolidColor"},
                                                                {"backgroundColor", "#F2E6D9"}}}}}));
         AddComponents(main, _filler.Components("mainCamera", {{"zoom", _level.zoomSize}}));
+        if (!_level.fitView) {
+            // Larger than one screen: the camera stays on the start node at the authored zoom on every screen.
+            for (Json& component : main["components"]) {
+                if (component.value("type", "") == "CameraZoom") component["fields"]["FitLevelOnStart"] = false;
+            }
+        }
         AddChild(camera, std::move(main));
         roots.push_back(std::move(camera));
 
