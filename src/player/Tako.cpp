@@ -319,6 +319,7 @@ Vec3 Tako::MoveMesh(Vec3 start, Vec3 end, float speed, float rotSpeed) {
 
 Routine Tako::MoveMeshEnum(Vec3 direction, float speed, float rotSpeed, float duration) {
     IsMeshMoving = true;
+    PlayAnimation("isMeshMoving", true);
     float elapsed = 0.0f;
     while (elapsed < duration) {
         MoveMesh(direction, speed, rotSpeed);
@@ -326,6 +327,7 @@ Routine Tako::MoveMeshEnum(Vec3 direction, float speed, float rotSpeed, float du
         co_await NextFrame{};
     }
     IsMeshMoving = false;
+    PlayAnimation("isMeshMoving", false);
 }
 
 // --- the body ---
@@ -394,10 +396,17 @@ void Tako::OffsetMesh(Vec3 direction) {
         node = GetPreviousNode();
     }
     Transform* mesh = _mesh.Get();
-    if (node == nullptr || mesh == nullptr) {
+    if (mesh == nullptr) {
         return;
     }
     mesh->SetLocalPosition(Vec3{});
+    // Off every node (a partner between rooms) the mesh still comes back to the character, off the drop
+    // plane a turn of the view lifted it onto.
+    if (node == nullptr) {
+        _currentSurfaceOffset = _defaultSurfaceOffset;
+        mesh->SetLocalPosition(direction * _currentSurfaceOffset);
+        return;
+    }
     switch (node->NodeSurface()) {
         case NodeSurface::CORNER: _currentSurfaceOffset = _cornerSurfaceOffset; break;
         case NodeSurface::WALLX: _currentSurfaceOffset = _wallXSurfaceOffset; break;

@@ -63,10 +63,12 @@ void Override(Json& o, const std::string& path, const Json& components) {
 }
 
 // Sets the materials of the renderer at a path inside a prefab instance, and optionally its local pose.
-void Look(Json& o, const std::string& path, const std::string& material, const Json& transform = Json()) {
+void Look(Json& o, const std::string& path, const std::vector<std::string>& materials, const Json& transform = Json(),
+          const std::string& rendererType = "MeshRenderer") {
     if (!o.contains("overrides")) o["overrides"] = Json::array();
-    Json ov = Json{{"path", path}, {"type", "MeshRenderer"},
-                   {"fields", Json{{"materials", Json::array({AssetRef("materials/Level/" + material + ".mat")})}}}};
+    Json refs = Json::array();
+    for (const std::string& material : materials) refs.push_back(AssetRef("materials/Level/" + material + ".mat"));
+    Json ov = Json{{"path", path}, {"type", rendererType}, {"fields", Json{{"materials", std::move(refs)}}}};
     if (!transform.is_null()) ov["transform"] = transform;
     o["overrides"].push_back(std::move(ov));
 }
@@ -388,7 +390,16 @@ private:
                                                       {"marker", Ref("Marker")},
                                                       {"nodeMask", LayerMask::GetMask({"Node"})}}));
         Override(o, "Marker", _filler.Components("nodeMarker", {}));
-        Look(o, "Marker", Palette(n.world, "Marker"), OnSurface(n.surface, {}, 0.06f));
+        Look(o, "Marker", {Palette(n.world, "Marker")}, OnSurface(n.surface, {}, 0.06f));
+        Look(o, "Marker/Flash", {Palette(n.world, "MarkerFail")});
+        // A corner's marker folds over its edge, onto both faces that meet there.
+        if (n.surface == "CORNER") {
+            const Json mesh =
+                Json{{"mesh", AssetRef(n.cornerType == "BENDIN" ? "models/CornerInMarker.mesh" : "models/CornerOutMarker.mesh")}};
+            for (const char* part : {"Marker", "Marker/Flash"}) {
+                o["overrides"].push_back(Json{{"path", part}, {"type", "MeshFilter"}, {"fields", mesh}});
+            }
+        }
         AddPrefab(name, std::move(o));
         return name;
     }
@@ -438,7 +449,7 @@ private:
                                                            {"normalStart", Ref(w.name + "/NormalStart")},
                                                            {"normalEnd", Ref(w.name + "/NormalEnd")},
                                                            {"wallLinkMask", LayerMask::GetMask({"WallLink"})}}));
-        Look(o, "P_Plane001", CubeMaterial(cube));
+        Look(o, "P_Plane001", {CubeMaterial(cube)});
         return o;
     }
 
@@ -449,7 +460,7 @@ private:
         if (_prefabs.contains(name)) return name;
         Json c = Prefab("LevelCube", "Cube");
         c["tag"] = "Cube";
-        Look(c, "Body", CubeMaterial(cube));
+        Look(c, "Body", {CubeMaterial(cube)});
         Json walls = Json::array();
         Json sideWalls = Json::array();
         for (const LevelWallPiece& w : cube.walls) {
@@ -541,7 +552,7 @@ private:
             Json b = Prefab("LevelEndButton", "EndButton");
             const LevelNode& at = NodeAt(e.at, "endbutton");
             Place(b, at.position);
-            Look(b, "Mesh", Palette(world, "Button"), OnSurface(at.surface, {}, 0.5f));
+            Look(b, "Mesh", {Palette(world, "Button")}, OnSurface(at.surface, {}, 0.5f));
             AddComponents(b, _filler.Components("endButton", {{"location", Location(world)},
                                                                {"effector", AssetRef(e.endLevel ? "effectors/EndButtonEndLevel.effector" : "effectors/EndButton.effector")}}));
             AddChild(map, std::move(b));
@@ -553,7 +564,7 @@ private:
             Json x = Prefab("LevelExit", exitName);
             const LevelNode& at = NodeAt(a, "exit");
             Place(x, at.position);
-            Look(x, "Hole", Palette(world, "Hole"), OnSurface(at.surface, {}, 0.05f));
+            Look(x, "Hole", {Palette(world, "Hole")}, OnSurface(at.surface, {}, 0.05f));
             AddComponents(x, _filler.Components("exit", {{"location", Location(world)},
                                                           {"effector", AssetRef("effectors/EndLevel.effector")},
                                                           {"hole", Ref("MapManager/" + MapName(world) + "/" + exitName + "/Hole")}}));
@@ -563,7 +574,7 @@ private:
             Json s = Prefab("LevelStartPoint", "StartPoint");
             const LevelNode& at = NodeAt(*_level.start, "start");
             Place(s, at.position);
-            Look(s, "Hole", Palette(world, "Hole"), OnSurface(at.surface, {}, 0.05f));
+            Look(s, "Hole", {Palette(world, "Hole")}, OnSurface(at.surface, {}, 0.05f));
             AddComponents(s, _filler.Components("startPoint", {{"location", Location(world)},
                                                                 {"hole", Ref("MapManager/" + MapName(world) + "/StartPoint/Hole")}}));
             AddChild(map, std::move(s));
@@ -689,11 +700,13 @@ private:
             AddComponents(tako, _filler.Components(in ? "insideTako" : "outsideTako",
                                                    {{"location", Location(wld)},
                                                     {"pivot", Ref("MechanicManager/" + name + "/PivotPoint")},
-                                                    {"mesh", Ref("MechanicManager/" + name + "/Mesh")}}));
+                                                    {"mesh", Ref("MechanicManager/" + name + "/Mesh")},
+                                                    {"shadow", Ref("MechanicManager/" + name + "/Mesh/BodyPivot/Shadow")}}));
             Override(tako, "PivotPoint", _filler.Components("takoPivot", {}));
             Override(tako, "Mesh", _filler.Components("takoMesh", {}));
-            Look(tako, "Mesh/BodyPivot/Body", Palette(wld, "Tako"));
-            Look(tako, "Shadow", Palette(wld, "Shadow"));
+            Look(tako, "Mesh/BodyPivot/Body", {Palette(wld, "Tako"), Palette(wld, "TakoEye"), Palette(wld, "TakoPupil")}, Json(),
+                 "SkinnedMeshRenderer");
+            Look(tako, "Mesh/BodyPivot/Shadow", {Palette(wld, "Shadow")});
             AddChild(mechanic, std::move(tako));
         }
         for (const FriendElement& f : _level.friends) {
