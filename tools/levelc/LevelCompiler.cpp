@@ -539,8 +539,8 @@ private:
             if (p.hidden) o["active"] = false;
             const LevelNode& at = NodeAt(p.over, "popup");
             Place(o, at.position + SurfaceUp(at.surface) * PopupLift);
-            for (const char* part : {"Bubble/Disc", "Bubble/Tail"}) Look(o, part, Palette(world, "Bubble"));
-            for (const char* part : {"Bubble/Mark", "Bubble/Dot"}) Look(o, part, Palette(world, "BubbleMark"));
+            for (const char* part : {"Bubble/Disc", "Bubble/Tail"}) Look(o, part, {Palette(world, "Bubble")});
+            for (const char* part : {"Bubble/Mark", "Bubble/Dot"}) Look(o, part, {Palette(world, "BubbleMark")});
             AddComponents(o, _filler.Components("popup", {{"run", p.run.empty() ? Json() : Ref("EventObjectSequencers/" + p.run)},
                                                            {"bubble", Ref(PopupPath(p))}}));
             AddChild(popups, std::move(o));
@@ -716,11 +716,11 @@ private:
             Place(o, at.position);
             if (at.surface != "GROUND") o["transform"]["rotation"] = QuatJson(LookRotation(Vec3::Up(), SurfaceUp(at.surface)));
             for (const char* part : {"Body/Shell", "Body/Mantle", "Body/Foot0", "Body/Foot1", "Body/Foot2"}) {
-                Look(o, part, Palette(f.at.world, "Friend"));
+                Look(o, part, {Palette(f.at.world, "Friend")});
             }
             for (const char* eye : {"Body/EyeL", "Body/EyeR"}) {
-                Look(o, eye, Palette(f.at.world, "FriendEye"));
-                Look(o, std::string(eye) + "/Pupil", Palette(f.at.world, "FriendPupil"));
+                Look(o, eye, {Palette(f.at.world, "FriendEye")});
+                Look(o, std::string(eye) + "/Pupil", {Palette(f.at.world, "FriendPupil")});
             }
             AddComponents(o, _filler.Components("friend", {{"location", Location(f.at.world)}, {"body", Ref(FriendPath(f))}}));
             AddChild(mechanic, std::move(o));
