@@ -60,8 +60,10 @@ void Obstacle::ShowPresence() {
 }
 
 bool Obstacle::CheckMoveValidity(const Camera& mainCamera, NodeObstacleTypes activationType) const {
-    // Only the present copy starts a move: otherwise a request that sees both copies would move the pair twice.
-    if (_other.Get() == nullptr || !IsPresent()) {
+    // Only the present copy of a pair at rest starts a move. A counterpart half completes at once, so without
+    // this the other world's list would find that copy present and move the pair a second time.
+    const Obstacle* other = _other.Get();
+    if (other == nullptr || !IsPresent() || other->Position() != _position) {
         return false;
     }
     if (!Slider::IsVisible(GetTransform(), _location, mainCamera)) {

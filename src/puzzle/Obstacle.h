@@ -25,8 +25,8 @@ public:
     // Shows the mesh or the target and shifts the target to where the block appears.
     void Created() override;
 
-    // Whether this copy may start a move for `activationType`: the block is here (this copy is the present
-    // one, and it has a counterpart to hand over to), its world is seen at its place, and its type answers.
+    // Whether this copy may start a move for `activationType`: the pair is at rest with the block here (this
+    // copy is the present one and its counterpart agrees), its world is seen at its place, and its type answers.
     bool CheckMoveValidity(const Camera& mainCamera, NodeObstacleTypes activationType) const;
     // One half of a move: the primary (isOther false) plays its move clip and completes when the clip ends;
     // the counterpart (isOther true), or a primary in no world, resets and completes at once.
@@ -49,6 +49,7 @@ public:
     PlayerSelection Position() const { return _position; }
     void SetPosition(PlayerSelection position) { _position = position; }
     PlayerSelection Location() const { return _location; }
+    void SetLocation(PlayerSelection location) { _location = location; }
     NodeObstacleTypes Type() const { return _type; }
     void SetType(NodeObstacleTypes type) { _type = type; }
     bool IsOther() const { return _isOther; }
