@@ -3,6 +3,7 @@
 #include "audio/SoundTypes.h"
 #include "camera/CameraTypes.h"
 #include "platform/core/ExecutionOrder.h"
+#include "platform/core/MethodRegistry.h"
 #include "platform/core/TypeInfo.h"
 #include "player/MechanicManager.h"
 #include "puzzle/DeathPlane.h"
@@ -10,7 +11,13 @@
 #include "puzzle/Endpoint.h"
 #include "puzzle/Friend.h"
 #include "puzzle/FriendNode.h"
+#include "puzzle/Obstacle.h"
+#include "puzzle/ObstacleManager.h"
+#include "puzzle/ObstacleMesh.h"
 #include "puzzle/Popup.h"
+#include "puzzle/SliderParticleEffect.h"
+#include "puzzle/SliderSwitch.h"
+#include "puzzle/SliderSwitchObstacle.h"
 #include "puzzle/StartPoint.h"
 
 namespace tako {
@@ -26,6 +33,14 @@ void RegisterPuzzleTypes() {
     TypeRegistry::Register<Friend>();
     TypeRegistry::Register<FriendNode>();
     TypeRegistry::Register<Popup>();
+    TypeRegistry::Register<Obstacle>();
+    TypeRegistry::Register<ObstacleMesh>();
+    TypeRegistry::Register<ObstacleManager>();
+    TypeRegistry::Register<SliderSwitch>();
+    TypeRegistry::Register<SliderSwitchObstacle>();
+    TypeRegistry::Register<SliderParticleEffect>();
+    // The end of an obstacle's move clip.
+    REGISTER_METHOD(ObstacleMesh, OnCompleteMove);
     // The characters start from the mechanic manager, and the start point reads their nodes.
     ExecutionOrder::Set("MechanicManager", -20);
     ExecutionOrder::Set("StartPoint", -10);

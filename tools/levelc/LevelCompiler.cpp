@@ -267,6 +267,7 @@ private:
         }
 
         CheckScripts();
+        CheckObstaclePieces();
 
         // Illusion links pass no other node.
         for (const IllusionLink& link : _level.links) {
@@ -327,6 +328,105 @@ private:
         }
         if (kind == "tako") return name == "inside" ? "MechanicManager/InsideTako" : "MechanicManager/OutsideTako";
         return "";
+    }
+
+    static std::string ObstaclePath(World world, int index) {
+        return "MapManager/" + MapName(world) + "/ObstacleManager/Obstacle_" + std::to_string(index);
+    }
+    static std::string SwitchPath(const SwitchElement& s) {
+        return "MapManager/" + MapName(s.at.world) + "/ObstacleManager/Switch_" + s.name;
+    }
+    static std::string BlockPath(World world, int index) {
+        return "MapManager/" + MapName(world) + "/ObstacleManager/Block_" + std::to_string(index);
+    }
+
+    // Obstacles stand on ground nodes; blocks lie across two neighbouring ground nodes of a named switch.
+    void CheckObstaclePieces() const {
+        for (const ObstacleElement& o : _level.obstacles) {
+            if (NodeAt(o.at, "obstacle").surface != "GROUND") Fail(o.line, "obstacle: " + AddressText(o.at) + " is no ground node (top or floor)");
+        }
+        std::set<std::string> names;
+        for (const SwitchElement& s : _level.switches) {
+            NodeAt(s.at, "switch");
+            if (!names.insert(s.name).second) Fail(s.line, "switch \"" + s.name + "\" is given twice");
+        }
+        for (const BlockElement& b : _level.blocks) {
+            if (names.count(b.switchName) == 0) Fail(b.line, "block: no switch \"" + b.switchName + "\"");
+            const LevelNode& left = NodeAt(b.left, "block");
+            const LevelNode& right = NodeAt(b.right, "block");
+            if (left.surface != "GROUND" || right.surface != "GROUND") Fail(b.line, "block: both ends are ground nodes (top or floor)");
+            const Vec3 d = right.position - left.position;
+            if (std::abs(d.y) > 0.01f || std::abs(Distance(left.position, right.position) - 10.0f) > 0.01f) {
+                Fail(b.line, "block: " + AddressText(b.left) + " and " + AddressText(b.right) + " are no neighbouring nodes at one height");
+            }
+        }
+    }
+
+    // The world's copies of the node obstacles, its switches and its blocks, under its obstacle manager. Each
+    // obstacle has a copy in both worlds, MapOffset apart; the absent copy waits one move (units x 10) along
+    // the way it will come, behind its marker.
+    void AddObstaclePieces(World world, Json& manager) {
+        const Vec3 mapOffset{200.0f, -200.0f, 200.0f};
+        int index = 0;
+        for (const ObstacleElement& o : _level.obstacles) {
+            const Vec3 at = NodeAt(o.at, "obstacle").position;
+            const bool present = o.at.world == world;
+            const float step = 10.0f * static_cast<float>(o.units);
+            Vec3 position = at;
+            if (!present) {
+                position = world == World::Inside ? at + mapOffset + Vec3::Up() * step : at - mapOffset - Vec3::Up() * step;
+            }
+            const World other = world == World::Inside ? World::Outside : World::Inside;
+            Json x = Prefab("LevelObstacle", "Obstacle_" + std::to_string(index));
+            Place(x, position);
+            for (const char* part : {"Mesh/Body", "Mesh/Band"}) Look(x, part, Palette(world, "Obstacle"));
+            for (const char* part : {"Mesh/CrossX", "Mesh/CrossZ"}) Look(x, part, Palette(world, "ObstacleTrim"));
+            for (const char* part : {"Target/Ring", "Target/Dot"}) Look(x, part, Palette(world, "ObstacleMark"));
+            AddComponents(x, _filler.Components("obstacle", {{"units", o.units},
+                                                              {"other", Ref(ObstaclePath(other, index))},
+                                                              {"position", Location(o.at.world)},
+                                                              {"location", Location(world)},
+                                                              {"type", o.type}}));
+            Override(x, "Mesh", _filler.Components("obstacleMesh", {}));
+            AddChild(manager, std::move(x));
+            ++index;
+        }
+        for (const SwitchElement& s : _level.switches) {
+            if (s.at.world != world) continue;
+            Json x = Prefab("LevelSliderSwitch", "Switch_" + s.name);
+            Place(x, NodeAt(s.at, "switch").position);
+            for (const char* part : {"Base", "Lever/Stick"}) Look(x, part, Palette(world, "Switch"));
+            for (const char* part : {"Lamp", "Lever/Knob"}) Look(x, part, Palette(world, "SwitchLamp"));
+            Json blocks = Json::array();
+            int blockIndex = 0;
+            for (const BlockElement& b : _level.blocks) {
+                if (b.switchName == s.name) blocks.push_back(Ref(BlockPath(b.left.world, blockIndex)));
+                ++blockIndex;
+            }
+            AddComponents(x, _filler.Components("sliderSwitch", {{"location", Location(world)},
+                                                                  {"blocks", blocks},
+                                                                  {"animator", Ref(SwitchPath(s))}}));
+            AddChild(manager, std::move(x));
+        }
+        index = 0;
+        for (const BlockElement& b : _level.blocks) {
+            if (b.left.world != world) { ++index; continue; }
+            const Vec3 left = NodeAt(b.left, "block").position;
+            const Vec3 right = NodeAt(b.right, "block").position;
+            const std::string path = BlockPath(world, index);
+            Json x = Prefab("LevelSwitchBlock", "Block_" + std::to_string(index));
+            Place(x, (left + right) * 0.5f);
+            // The prefab lies along x from Left to Right.
+            const Vec3 along = (right - left).Normalized();
+            x["transform"]["rotation"] = QuatJson(Quat::FromTo(Vec3::Right(), along));
+            Look(x, "Mesh/Bar", Palette(world, "Block"));
+            for (const char* part : {"Mesh/CapL", "Mesh/CapR", "Mesh/Stripe"}) Look(x, part, Palette(world, "BlockTrim"));
+            AddComponents(x, _filler.Components("switchBlock", {{"location", Location(world)},
+                                                                 {"left", Ref(path + "/Left")},
+                                                                 {"right", Ref(path + "/Right")}}));
+            AddChild(manager, std::move(x));
+            ++index;
+        }
     }
 
     // Triggers, popups and steps name what the level has; their nodes are live.
@@ -513,6 +613,7 @@ private:
 
         Json obstacles = Object("ObstacleManager");
         AddComponents(obstacles, _filler.Components("obstacleManager", {{"location", Location(world)}}));
+        AddObstaclePieces(world, obstacles);
         AddChild(map, std::move(obstacles));
         Json triggers = Object(world == World::Outside ? "OutsideEventTriggers" : "InsideEventTriggers");
         int triggerIndex = 0;
