@@ -72,6 +72,10 @@ void Look(Json& o, const std::string& path, const std::vector<std::string>& mate
     if (!transform.is_null()) ov["transform"] = transform;
     o["overrides"].push_back(std::move(ov));
 }
+// The one-material form: a piece drawn with one material.
+void Look(Json& o, const std::string& path, const std::string& material, const Json& transform = Json()) {
+    Look(o, path, std::vector<std::string>{material}, transform);
+}
 
 // Per-world palette: the outside world's materials draw where the outside slider faces are shown, the inside
 // world's (seen from the reversed direction) where the inside faces are.
