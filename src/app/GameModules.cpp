@@ -2,6 +2,7 @@
 
 #include "app/facts/GameFacts.h"
 #include "level/LevelTypes.h"
+#include "menu/MenuTypes.h"
 #include "player/PlayerTypes.h"
 #include "player/Tako.h"
 #include "puzzle/PuzzleTypes.h"
@@ -14,6 +15,7 @@ namespace tako {
 void InstallGameModules() {
     Ostrel::SceneManagement::RegisterSaveTypes();
     RegisterLevelTypes();
+    RegisterMenuTypes();
     RegisterLevelFacts();
     RegisterTakoTypes();
     RegisterTakoFacts();
@@ -27,6 +29,7 @@ void InstallGameModules() {
     RegisterIdleFact();
     RegisterTextFacts();
     RegisterAudioFacts();
+    RegisterMenuFacts();
 }
 
 }  // namespace tako

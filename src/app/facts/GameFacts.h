@@ -37,4 +37,8 @@ void RegisterTextFacts();
 // volumes, as the view's turn cross-fades them), `expect sounds-muted music|effects true|false`.
 void RegisterAudioFacts();
 
+// Runner facts of the menus: `expect animator-state PATH STATE` (the state an animator is in, such as a level
+// button's or the star's), `expect interactable PATH true|false` (whether a button takes clicks).
+void RegisterMenuFacts();
+
 }  // namespace tako
