@@ -139,8 +139,9 @@ void ChapterMenuController::InitialiseTitle() {
     const int chapter = data.ChapterState();
     if (Text* title = _title.Get()) {
         // The title's text keeps its placeholder: it is fetched here, before the page shows, and never shown
-        // as it stands.
-        std::string text = title->GetText();
+        // as it stands. Without a text table the authored text serves.
+        if (_titleTemplate.empty()) _titleTemplate = title->GetText();
+        std::string text = _titleTemplate;
         if (LocalisedText* localised = _localisedTitle.Get()) {
             localised->UpdateTextOnAwake();
             localised->UpdateFont();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "menu/SubMenuController.h"
@@ -58,6 +59,7 @@ private:
     Ref<SceneObject> _content;
     Ref<SceneObject> _paper;
     Ref<SceneObject> _bgPaper;
+    std::string _titleTemplate;
     RoutineHandle _unlockRoutine;
 };
 
