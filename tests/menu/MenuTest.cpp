@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -218,6 +219,45 @@ TEST_F(MenuTest, TargetsBestsAndLimits) {
         SCOPED_TRACE("chapter " + std::to_string(c.chapter + 1) + ", target " + std::to_string(c.target));
         EXPECT_EQ(MenuData::StepLimit(c.chapter, c.target), c.limit);
     }
+}
+
+// The cloud achievements of finished levels and chapters, checked on the level page; "dashTest" once every
+// level of the game is finished at or under its target.
+TEST_F(MenuTest, FinishedLevelsAndChaptersUnlockTheirAchievements) {
+    OpenMenu();
+    MenuData& data = Data();
+    ICloudService& cloud = CloudServices::Instance();
+    const std::vector<std::string> ids = {"level1", "chapter1", "chapter2", "chapter6", "chapterAll", "dashTest"};
+    struct Case {
+        int current;
+        std::vector<std::string> unlocked;
+    };
+    for (const Case& c : {Case{2, {}}, Case{3, {"level1"}}, Case{8, {"level1", "chapter1"}},
+                          Case{16, {"level1", "chapter1", "chapter2"}},
+                          Case{48, {"level1", "chapter1", "chapter2", "chapter6", "chapterAll"}}}) {
+        SCOPED_TRACE("CurrentLevel " + std::to_string(c.current));
+        SetProgress("CurrentLevel", c.current);
+        data.CheckLevelAchievements();
+        data.CheckDashAchievement();
+        for (const std::string& id : ids) {
+            const bool expected = std::find(c.unlocked.begin(), c.unlocked.end(), id) != c.unlocked.end();
+            EXPECT_EQ(cloud.IsUnlocked(id), expected) << id;
+        }
+    }
+    // Every level at its target but one above it: no "dashTest"; that one at its target too: unlocked.
+    for (int chapter = 0; chapter < 6; ++chapter) {
+        for (int level = 0; level < 6; ++level) {
+            const int key = data.NextBuildIndex(chapter, level);
+            MenuData::SetSceneAchievement(key, 10);
+            MenuData::SetPlayerSceneAchievement(key, 10);
+        }
+    }
+    MenuData::SetPlayerSceneAchievement(data.NextBuildIndex(3, 2), 11);
+    data.CheckDashAchievement();
+    EXPECT_FALSE(cloud.IsUnlocked("dashTest"));
+    MenuData::SetPlayerSceneAchievement(data.NextBuildIndex(3, 2), 9);
+    data.CheckDashAchievement();
+    EXPECT_TRUE(cloud.IsUnlocked("dashTest"));
 }
 
 // The chapter page writes every level's target once per run, and the shipped table gives the made levels theirs.
