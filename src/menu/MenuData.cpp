@@ -23,6 +23,9 @@ const MenuData::LevelData& EmptyLevel() {
     return empty;
 }
 
+// The build index of the first level, where a new game starts.
+constexpr std::int32_t FirstLevelIndex = 1;
+
 std::string PlayerKey(int buildIndex) { return std::to_string(buildIndex) + MenuData::PlayerSuffix; }
 
 }  // namespace
@@ -215,22 +218,21 @@ void MenuData::KeepChoiceInTable() {
     }
 }
 
-std::int32_t MenuData::Read(const char* key) {
+namespace {
+
+// "PersistentGameData" with `key`: a missing record is created (reported) and a missing key added, each with its
+// first value.
+std::shared_ptr<SavedData> ProgressWith(const char* key) {
     std::shared_ptr<SavedData> progress = GameRecords::PersistentGameData();
-    if (progress == nullptr || !progress->IntegerDictionary.ContainsKey(key)) {
-        if (progress == nullptr) Log::Warning(LevelManager::MissingPersistentGameDataWarning);
-        progress = GameRecords::CompleteLocalPersistentData(InitializeGame::GetSystemLangugage(), 1);
-    }
-    return progress->IntegerDictionary.Get(key);
+    if (progress != nullptr && progress->IntegerDictionary.ContainsKey(key)) return progress;
+    if (progress == nullptr) Log::Warning(LevelManager::MissingPersistentGameDataWarning);
+    return GameRecords::CompleteLocalPersistentData(InitializeGame::GetSystemLangugage(), FirstLevelIndex);
 }
 
-void MenuData::Write(const char* key, std::int32_t value) {
-    std::shared_ptr<SavedData> progress = GameRecords::PersistentGameData();
-    if (progress == nullptr) {
-        Log::Warning(LevelManager::MissingPersistentGameDataWarning);
-        progress = GameRecords::CompleteLocalPersistentData(InitializeGame::GetSystemLangugage(), 1);
-    }
-    progress->IntegerDictionary.Set(key, value);
-}
+}  // namespace
+
+std::int32_t MenuData::Read(const char* key) { return ProgressWith(key)->IntegerDictionary.Get(key); }
+
+void MenuData::Write(const char* key, std::int32_t value) { ProgressWith(key)->IntegerDictionary.Set(key, value); }
 
 }  // namespace tako
