@@ -91,6 +91,8 @@ void MenuLevelButton::SetStar(bool visible) {
 
 void MenuLevelButton::ShowComingSoon(bool visible) {
     if (SceneObject* caption = _comingSoon.Get()) caption->SetActive(visible);
+    // The caption takes the thumbnail's place.
+    if (Image* thumbnail = _thumbnail.Get()) thumbnail->Owner().SetActive(!visible);
 }
 
 void MenuLevelButton::Trigger(const std::string& name) {

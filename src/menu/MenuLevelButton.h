@@ -35,7 +35,7 @@ public:
     // The first showing of a newly reached level.
     void UnlockButton();
     void SetStar(bool visible);
-    // The button's "coming soon" caption, for a level not made yet.
+    // The button's "coming soon" caption in place of its thumbnail, for a level not made yet.
     void ShowComingSoon(bool visible);
     void Trigger(const std::string& name);
 
