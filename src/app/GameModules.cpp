@@ -2,6 +2,7 @@
 
 #include "app/facts/GameFacts.h"
 #include "level/LevelTypes.h"
+#include "menu/MenuTypes.h"
 #include "player/PlayerTypes.h"
 #include "player/Tako.h"
 #include "puzzle/PuzzleTypes.h"
@@ -15,6 +16,7 @@ namespace tako {
 void InstallGameModules() {
     Ostrel::SceneManagement::RegisterSaveTypes();
     RegisterLevelTypes();
+    RegisterMenuTypes();
     RegisterLevelFacts();
     RegisterTakoTypes();
     RegisterTakoFacts();
@@ -30,6 +32,7 @@ void InstallGameModules() {
     RegisterIdleFact();
     RegisterTextFacts();
     RegisterAudioFacts();
+    RegisterMenuFacts();
 }
 
 }  // namespace tako

@@ -54,6 +54,18 @@ std::shared_ptr<SavedData> GameRecords::Find(const std::string& id) {
 }
 
 void GameRecords::InitializeLocalPersistentData(const std::string& language, std::int32_t initialLevel) {
+    const bool created = PersistentGameData() == nullptr;
+    std::shared_ptr<SavedData> progress = CompleteLocalPersistentData(language, initialLevel);
+    if (!created) {
+        auto& ints = progress->IntegerDictionary;
+        ints.Set("MenuState", 0);
+        ints.Set("DashTest", -1);
+        ints.Set("ChapterState", ints.Get("CurrentChapter"));
+    }
+}
+
+std::shared_ptr<SavedData> GameRecords::CompleteLocalPersistentData(const std::string& language,
+                                                                     std::int32_t initialLevel) {
     std::shared_ptr<SavedData> progress = PersistentGameData();
     const bool created = progress == nullptr;
     if (created) {
@@ -75,12 +87,7 @@ void GameRecords::InitializeLocalPersistentData(const std::string& language, std
     keys.Int("ChapterBoundary", NoChapterBoundary);
     keys.Int("DashTest", -1);
     keys.Bool("SignOut", false);
-    if (!created) {
-        auto& ints = progress->IntegerDictionary;
-        ints.Set("MenuState", 0);
-        ints.Set("DashTest", -1);
-        ints.Set("ChapterState", ints.Get("CurrentChapter"));
-    }
+    return progress;
 }
 
 void GameRecords::InitializeLocalPlayerData() {

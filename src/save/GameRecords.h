@@ -31,6 +31,10 @@ public:
     // menu page, the last level's walked nodes and the chosen chapter start afresh, and each key it lacks is
     // added with its creation value (reported, except "SignOut", which older saves do not have).
     static void InitializeLocalPersistentData(const std::string& language, std::int32_t initialLevel);
+    // A missing "PersistentGameData" is created as above; a present one only gets the keys it lacks (reported).
+    // Returns the record.
+    static std::shared_ptr<SavedData> CompleteLocalPersistentData(const std::string& language,
+                                                                  std::int32_t initialLevel);
     // A missing "PlayerData" is created with the entry "0" = 0; a present one stays as it is.
     static void InitializeLocalPlayerData();
     // Both of the above.

@@ -40,4 +40,8 @@ void RegisterAudioFacts();
 // [TOLERANCE] | none` (minutes until the next point; none: full, not counting down), `expect step-limit N|none`.
 void RegisterStaminaFacts();
 
+// Runner facts of the menus: `expect animator-state PATH STATE` (the state an animator is in, such as a level
+// button's or the star's), `expect interactable PATH true|false` (whether a button takes clicks).
+void RegisterMenuFacts();
+
 }  // namespace tako
