@@ -373,7 +373,7 @@ TEST_F(StartupGameTest, FinishingTheLastLevelMadeReturnsToTheMenu) {
                                "expect animator-state UI/ChapterMenu/Background/Folder/ChapterButton_1 Active\n"
                                "expect animator-state UI/ChapterMenu/Background/Folder/ChapterButton_2 Active\n"
                                "expect animator-state UI/ChapterMenu/Background/Folder/ChapterButton_3 Inactive\n"
-                               "expect active UI/ChapterMenu/Background/Folder/Content/LevelButton_3/ComingSoon true\n"
+                               "expect active UI/ChapterMenu/Background/Folder/Content/LevelButton_6/ComingSoon true\n"
                                "click UI/ChapterMenu/Background/Folder/Content/LevelButton_1\n"
                                "wait 1.2\n"
                                "click UI/LevelMenu/Background/Card/Play\n"

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <unistd.h>
 
 #include <algorithm>
@@ -303,7 +305,8 @@ TEST_F(MenuTest, TheChapterPageShowsEachLevelsState) {
     EXPECT_EQ(StateOf("UI/ChapterMenu/Background/Folder/Content/LevelButton_3"), "Enabled");
 }
 
-// Chapter 2 has two levels made: the others show "coming soon" and cannot be opened, even when reached.
+// Levels of chapter 2 not made yet (placeholders in the build list) show "coming soon" and cannot be opened, even
+// when reached; the made ones open.
 TEST_F(MenuTest, LevelsNotMadeYetShowComingSoon) {
     Reached(20, 20, 2, 2);
     SetProgress("ChapterState", 1);
@@ -315,8 +318,11 @@ TEST_F(MenuTest, LevelsNotMadeYetShowComingSoon) {
         const std::string button = "UI/ChapterMenu/Background/Folder/Content/LevelButton_" + std::to_string(level + 1);
         const Text* soon = At<Text>(button + "/ComingSoon");
         ASSERT_NE(soon, nullptr);
-        EXPECT_EQ(soon->Owner().ActiveSelf(), level >= 2);
-        EXPECT_EQ(LevelButton(level).IsInteractable(), level < 2);
+        char scene[16];
+        std::snprintf(scene, sizeof scene, "Level%03d", 7 + level);
+        const bool made = !Scenes::IsPlaceholder(scene);
+        EXPECT_EQ(soon->Owner().ActiveSelf(), !made);
+        EXPECT_EQ(LevelButton(level).IsInteractable(), made);
     }
 }
 
