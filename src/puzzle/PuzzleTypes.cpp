@@ -10,6 +10,7 @@
 #include "puzzle/Endpoint.h"
 #include "puzzle/Friend.h"
 #include "puzzle/FriendNode.h"
+#include "puzzle/FirstTimeHint.h"
 #include "puzzle/Popup.h"
 #include "puzzle/StartPoint.h"
 
@@ -26,6 +27,7 @@ void RegisterPuzzleTypes() {
     TypeRegistry::Register<Friend>();
     TypeRegistry::Register<FriendNode>();
     TypeRegistry::Register<Popup>();
+    TypeRegistry::Register<FirstTimeHint>();
     // The characters start from the mechanic manager, and the start point reads their nodes.
     ExecutionOrder::Set("MechanicManager", -20);
     ExecutionOrder::Set("StartPoint", -10);
