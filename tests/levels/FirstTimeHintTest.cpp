@@ -20,6 +20,7 @@
 #include "save/GameRecords.h"
 #include "save/PersistentDataManager.h"
 #include "startup/ScreenFader.h"
+#include "support/InputKinds.h"
 #include "support/ScriptedGame.h"
 #include "text/LocalisedText.h"
 
@@ -87,11 +88,7 @@ TEST(FirstTimeHintLevelTest, EachHintIsOnTheLevelsUiWithItsNodeTextsAndSweep) {
     EXPECT_EQ((*turn)["_sweepDirection"], 1.0) << "from 90 in 0-90 the first turn is a drag to the right";
 }
 
-struct InputKind {
-    const char* name;
-    PlatformKind platform;
-    bool touchInput;
-};
+using testing::InputKind;
 
 // Shipped levels from a fresh game's records. Each run starts a new game (the engine's reset ends the store
 // with its records); a replay is a second `load` in the same run.
@@ -248,9 +245,7 @@ TEST_P(FirstTimeHintPlay, ReduceMotionHoldsTheCameraRestsTheIdleAndHalvesTheFade
 }
 
 INSTANTIATE_TEST_SUITE_P(Platforms, FirstTimeHintPlay,
-                         ::testing::Values(InputKind{"Android", PlatformKind::Android, true},
-                                           InputKind{"Desktop", PlatformKind::Desktop, false}),
-                         [](const ::testing::TestParamInfo<InputKind>& kind) { return std::string(kind.param.name); });
+                         testing::PhoneAndDesktop(), testing::InputKindName);
 
 }  // namespace
 }  // namespace tako::levelc
