@@ -137,7 +137,8 @@ void Tako::StartInit(MechanicManager& mechanicManager, Tako* other) {
     // The setting ReduceMotion: the body rests while idle (the animators' bool "reduceMotion").
     if (GameRecords::ReduceMotion()) {
         for (const Ref<Animator>& animator : _animatorControllers) {
-            if (Animator* a = animator.Get(); a != nullptr && a->HasParameter("reduceMotion")) a->SetBool("reduceMotion", true);
+            Animator* a = animator.Get();
+            if (a != nullptr && a->HasParameter("reduceMotion")) a->SetBool("reduceMotion", true);
         }
     }
 

@@ -24,9 +24,9 @@ namespace tako {
 
 namespace {
 
-constexpr float RingGrowth = 0.35f;   // the ring's pulse: its size grows by this share
-constexpr float HandPress = 22.0f;    // canvas units the hand moves toward the node on each press
-constexpr float SweepShare = 0.8f;    // the arrow travels this share of its track
+constexpr float RingGrowth = 0.35f;  // the ring's pulse: its size grows by this share
+constexpr float HandPress = 22.0f;   // canvas units the hand moves toward the node on each press
+constexpr float SweepShare = 0.8f;   // the arrow travels this share of its track
 
 bool IsPhone() {
     const PlatformKind kind = System::Platform();

@@ -55,17 +55,17 @@ private:
     void FollowTarget();
 
     HintKind _kind = HintKind::TAP;
-    Ref<SceneObject> _target;          // TAP: the node
-    Ref<RectTransform> _marker;        // TAP: the ring and the hand, kept on the node
-    Ref<RectTransform> _ring;          // TAP: pulses
-    Ref<RectTransform> _hand;          // TAP: presses
-    Ref<RectTransform> _sweep;         // TURN: the arrow's track
-    Ref<RectTransform> _arrow;         // TURN: slides along the track
-    Ref<SceneObject> _panel;           // the line of text
+    Ref<SceneObject> _target;    // TAP: the node
+    Ref<RectTransform> _marker;  // TAP: the ring and the hand, kept on the node
+    Ref<RectTransform> _ring;    // TAP: pulses
+    Ref<RectTransform> _hand;    // TAP: presses
+    Ref<RectTransform> _sweep;   // TURN: the arrow's track
+    Ref<RectTransform> _arrow;   // TURN: slides along the track
+    Ref<SceneObject> _panel;     // the line of text
     Ref<LocalisedText> _label;
     std::string _touchKey;
     std::string _mouseKey;
-    float _sweepDirection = 1.0f;      // TURN: +1 a drag to the right, -1 to the left
+    float _sweepDirection = 1.0f;  // TURN: +1 a drag to the right, -1 to the left
 
     Ref<GameLevelManager> _level;
     bool _showing = false;

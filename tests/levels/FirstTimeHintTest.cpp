@@ -30,7 +30,6 @@ namespace {
 using test::Compile;
 
 const std::string TapMarker = "UIManager/Hint_tap/Marker";
-const std::string TurnSweep = "UIManager/Hint_turn/Sweep";
 
 std::string WithHints(const std::string& hints) { return test::SmallLevel() + hints; }
 
@@ -125,32 +124,32 @@ protected:
 TEST_P(FirstTimeHintPlay, TheTapHintWaitsForTheFirstAcceptedTapAndOnlyANewGameShowsItAgain) {
     const std::string firstTap =
         "wait 1\n"
-        "expect active " + TapMarker + " false\n"  // Tako is still rising out of the pipe
+        "expect active UIManager/Hint_tap/Marker false\n"  // Tako is still rising out of the pipe
         "wait 1.5\n"
-        "expect active " + TapMarker + " true\n"
+        "expect active UIManager/Hint_tap/Marker true\n"
         "expect active UIManager/Hint_tap/Panel true\n"
-        "expect active " + TurnSweep + " false\n"
+        "expect active UIManager/Hint_tap/Sweep false\n"
         // Tako's own node: no path, a refused tap
         "tap node MapManager/OutsideMap/OutsideCubeManager/Cube_0_0_0/Node_top\n"
         "wait idle\n"
         "expect steps 0\n"
-        "expect active " + TapMarker + " true\n"
+        "expect active UIManager/Hint_tap/Marker true\n"
         "tap node MapManager/OutsideMap/OutsideCubeManager/Cube_3_0_0/Node_top\n"
         "frames 3\n"
-        "expect active " + TapMarker + " false\n"
+        "expect active UIManager/Hint_tap/Marker false\n"
         "expect active UIManager/Hint_tap/Panel false\n"
         "wait idle\n"
         // the replay shows no hint
         "load Level001\n"
         "wait 3\n"
-        "expect active " + TapMarker + " false\n"
+        "expect active UIManager/Hint_tap/Marker false\n"
         "expect active UIManager/Hint_tap/Panel false\n";
     ASSERT_EQ(Play("Level001", firstTap), RunnerOk) << _game->Trace();
     EXPECT_TRUE(Done("TapHintDone"));
     EXPECT_FALSE(Done("TurnHintDone"));
 
     NewGame();
-    const std::string fresh = "wait 2.5\nexpect active " + TapMarker + " true\n";
+    const std::string fresh = "wait 2.5\nexpect active UIManager/Hint_tap/Marker true\n";
     EXPECT_EQ(Play("Level001", fresh), RunnerOk) << "a new game shows it again:\n" << _game->Trace();
     EXPECT_FALSE(Done("TapHintDone"));
 }
@@ -158,16 +157,16 @@ TEST_P(FirstTimeHintPlay, TheTapHintWaitsForTheFirstAcceptedTapAndOnlyANewGameSh
 TEST_P(FirstTimeHintPlay, TheTurnHintWaitsForATurnAndSaysHowThisDeviceTurns) {
     const std::string firstTurn =
         "wait 2.5\n"
-        "expect active " + TurnSweep + " true\n"
-        "expect active " + TapMarker + " false\n"
+        "expect active UIManager/Hint_turn/Sweep true\n"
+        "expect active UIManager/Hint_turn/Marker false\n"
         // a nudge that snaps back is no turn
         "swipe 60 0 0.1\n"
         "wait idle\n"
-        "expect active " + TurnSweep + " true\n"
+        "expect active UIManager/Hint_turn/Sweep true\n"
         // a walk is no turn either
         "tap node MapManager/OutsideMap/OutsideCubeManager/Cube_2_0_0/Node_top\n"
         "wait idle\n"
-        "expect active " + TurnSweep + " true\n";
+        "expect active UIManager/Hint_turn/Sweep true\n";
     ASSERT_EQ(Play("Level003", firstTurn), RunnerOk) << _game->Trace();
     const FirstTimeHint* hint = nullptr;
     for (FirstTimeHint* h : FindAllOfType<FirstTimeHint>(true)) hint = h;
@@ -181,9 +180,15 @@ TEST_P(FirstTimeHintPlay, TheTurnHintWaitsForATurnAndSaysHowThisDeviceTurns) {
     EXPECT_EQ(text->Key, GetParam().touchInput ? "hintDrag" : "hintDragDesktop");
     EXPECT_FALSE(Done("TurnHintDone"));
 
-    const std::string turn = "wait 2.5\nswipe 1200 0 0.6\nwait idle\nexpect active " + TurnSweep +
-                             " false\nexpect active UIManager/Hint_turn/Panel false\n"
-                             "load Level003\nwait 3\nexpect active " + TurnSweep + " false\n";
+    const std::string turn =
+        "wait 2.5\n"
+        "swipe 1200 0 0.6\n"
+        "wait idle\n"
+        "expect active UIManager/Hint_turn/Sweep false\n"
+        "expect active UIManager/Hint_turn/Panel false\n"
+        "load Level003\n"
+        "wait 3\n"
+        "expect active UIManager/Hint_turn/Sweep false\n";
     ASSERT_EQ(Play("Level003", turn), RunnerOk) << _game->Trace();
     EXPECT_TRUE(Done("TurnHintDone"));
 }
@@ -207,8 +212,9 @@ TEST_P(FirstTimeHintPlay, ReduceMotionHoldsTheCameraRestsTheIdleAndHalvesTheFade
         EXPECT_EQ(Play("Level001", "wait 3\n"), RunnerOk) << _game->Trace();
         m.cameraAtStart = camera();
         // to the far corner (the button at the end would finish the level)
-        const std::string walk = "wait 2.5\ntap node MapManager/OutsideMap/OutsideCubeManager/Cube_3_0_0/Node_top\n"
-                                 "wait 0.5\nwait idle\nwait 1.6\n";
+        const std::string walk =
+            "wait 2.5\ntap node MapManager/OutsideMap/OutsideCubeManager/Cube_3_0_0/Node_top\n"
+            "wait 0.5\nwait idle\nwait 1.6\n";
         EXPECT_EQ(Play("Level001", walk), RunnerOk) << _game->Trace();
         m.cameraAfterWalk = camera();
         for (Tako* tako : FindAllOfType<Tako>()) {
@@ -216,7 +222,8 @@ TEST_P(FirstTimeHintPlay, ReduceMotionHoldsTheCameraRestsTheIdleAndHalvesTheFade
             for (const Ref<Animator>& a : tako->AnimatorControllers()) {
                 if (a.Get() != nullptr && a->Controller() != nullptr) m.idleState = a->CurrentState().Name;
             }
-            if (const Transform* body = tako->GetTransform().Find("Mesh/BodyPivot/Body")) m.bodyScale = body->LocalScale();
+            if (const Transform* body = tako->GetTransform().Find("Mesh/BodyPivot/Body"))
+                m.bodyScale = body->LocalScale();
         }
         for (ScreenFader* fader : FindAllOfType<ScreenFader>(true)) {
             m.fadeRemaining = fader->SceneOutTransitionRemaining();
@@ -244,8 +251,7 @@ TEST_P(FirstTimeHintPlay, ReduceMotionHoldsTheCameraRestsTheIdleAndHalvesTheFade
     EXPECT_EQ(reduced.fadeSpeed, 2.0f) << "the entry fade played at twice the speed";
 }
 
-INSTANTIATE_TEST_SUITE_P(Platforms, FirstTimeHintPlay,
-                         testing::PhoneAndDesktop(), testing::InputKindName);
+INSTANTIATE_TEST_SUITE_P(Platforms, FirstTimeHintPlay, testing::PhoneAndDesktop(), testing::InputKindName);
 
 }  // namespace
 }  // namespace tako::levelc
