@@ -31,6 +31,13 @@ using test::Compile;
 
 const std::string TapMarker = "UIManager/Hint_tap/Marker";
 
+// The level loaded again in the same game: no part of the hint comes up.
+std::string ReplayShowsNothing(const std::string& level, const std::string& hint) {
+    std::string script = "load " + level + "\nwait 3\n";
+    for (const char* part : {"Marker", "Sweep", "Panel"}) script += "expect active " + hint + "/" + part + " false\n";
+    return script;
+}
+
 std::string WithHints(const std::string& hints) { return test::SmallLevel() + hints; }
 
 TEST(FirstTimeHintLevelTest, HintsThatCannotBePlacedAreRefusedWithTheirLine) {
@@ -138,12 +145,8 @@ TEST_P(FirstTimeHintPlay, TheTapHintWaitsForTheFirstAcceptedTapAndOnlyANewGameSh
         "frames 3\n"
         "expect active UIManager/Hint_tap/Marker false\n"
         "expect active UIManager/Hint_tap/Panel false\n"
-        "wait idle\n"
-        // the replay shows no hint
-        "load Level001\n"
-        "wait 3\n"
-        "expect active UIManager/Hint_tap/Marker false\n"
-        "expect active UIManager/Hint_tap/Panel false\n";
+        "wait idle\n" +
+        ReplayShowsNothing("Level001", "UIManager/Hint_tap");
     ASSERT_EQ(Play("Level001", firstTap), RunnerOk) << _game->Trace();
     EXPECT_TRUE(Done("TapHintDone"));
     EXPECT_FALSE(Done("TurnHintDone"));
@@ -185,10 +188,8 @@ TEST_P(FirstTimeHintPlay, TheTurnHintWaitsForATurnAndSaysHowThisDeviceTurns) {
         "swipe 1200 0 0.6\n"
         "wait idle\n"
         "expect active UIManager/Hint_turn/Sweep false\n"
-        "expect active UIManager/Hint_turn/Panel false\n"
-        "load Level003\n"
-        "wait 3\n"
-        "expect active UIManager/Hint_turn/Sweep false\n";
+        "expect active UIManager/Hint_turn/Panel false\n" +
+        ReplayShowsNothing("Level003", "UIManager/Hint_turn");
     ASSERT_EQ(Play("Level003", turn), RunnerOk) << _game->Trace();
     EXPECT_TRUE(Done("TurnHintDone"));
 }
