@@ -17,6 +17,7 @@
 #include "platform/render/Screen.h"
 #include "player/MechanicManager.h"
 #include "player/PlayerInput.h"
+#include "save/GameRecords.h"
 #include "world/Cube.h"
 
 namespace tako {
@@ -82,6 +83,7 @@ void CameraZoom::Created() {
     _cameraOrigin = GetTransform().Position();
     _cameraMoveState = State::Moving;
     _sceneFrames = 0;
+    _reduceMotion = GameRecords::ReduceMotion();
 }
 
 void CameraZoom::Start() {
@@ -127,8 +129,19 @@ float CameraZoom::ChaseSpeed() const {
     return (1.0f / ratio + 0.01f) * CameraChaseSpeed;
 }
 
+Vec3 CameraZoom::LeanPoint(const SceneObject& player) const {
+    const Vec3 position = player.GetTransform().Position();
+    if (!_reduceMotion) {
+        return position;
+    }
+    if (!_stillPoint) {
+        _stillPoint = position;
+    }
+    return *_stillPoint;
+}
+
 Vec3 CameraZoom::GetCameraPositionOfTrackedObject(const SceneObject& player, float zoomRatio) const {
-    const Vec3 lean = _cameraOrigin + (1.0f - zoomRatio) * (player.GetTransform().Position() - _cameraOrigin);
+    const Vec3 lean = _cameraOrigin + (1.0f - zoomRatio) * (LeanPoint(player) - _cameraOrigin);
     return OntoPlane(lean, _cameraPlane);
 }
 
@@ -199,7 +212,7 @@ void CameraZoom::CentreLevel() {
         _cameraOrigin = centre;
         return;
     }
-    const Vec3 player = OntoPlane(tracked->GetTransform().Position(), _cameraPlane);
+    const Vec3 player = OntoPlane(LeanPoint(*tracked), _cameraPlane);
     _cameraOrigin = (centre - (1.0f - r) * player) / r;
 }
 

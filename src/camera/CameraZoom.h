@@ -26,6 +26,8 @@ class SceneObject;
 // size the component asks for (the two limits and ZoomToSize) is scaled by one factor, so the zoom ratio, the
 // lean and the pinch keep their meaning; and the rest position is chosen so that, leaning toward the selected
 // character at the start zoom, the camera has the level in the middle of the screen. A resized screen is fitted anew.
+// With the setting ReduceMotion the camera does not lean after the character: it keeps leaning toward the point
+// where the tracked object stood when first looked at, so the view holds still while the character walks.
 class CameraZoom : public Component, public IPinchableObserver {
     TAKO_COMPONENT(CameraZoom, Component)
 
@@ -75,6 +77,8 @@ public:
     // The camera's place for the object at zoom ratio r (0 closest, 1 widest): the share 1 - r of the way from
     // the rest position toward the object, on the camera's view plane.
     Vec3 GetCameraPositionOfTrackedObject(const SceneObject& player, float zoomRatio) const;
+    // The point the camera leans toward for that object: its position, or with ReduceMotion the first one seen.
+    Vec3 LeanPoint(const SceneObject& player) const;
     // The main camera's world point of a viewport position with its component along the camera plane's normal
     // removed.
     Vec3 GetCameraPlaneVector(Vec3 viewportPosition) const;
@@ -112,6 +116,8 @@ private:
     void CentreLevel();
 
     bool _canPinch = true;
+    bool _reduceMotion = false;  // the setting, read when created
+    mutable std::optional<Vec3> _stillPoint;
     Ref<GameLevelManager> _levelManager;
     Ref<Camera> _mainCamera;
     Ref<CameraAPI> _cameraAPI;

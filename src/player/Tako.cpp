@@ -28,6 +28,7 @@
 #include "player/PlayerPivotPoint.h"
 #include "player/PlayerSafeStateObserver.h"
 #include "player/Slider.h"
+#include "save/GameRecords.h"
 #include "save/SavedData.h"
 #include "world/CubeManager.h"
 #include "world/Node.h"
@@ -133,6 +134,13 @@ void Tako::StartInit(MechanicManager& mechanicManager, Tako* other) {
     }
     OnPlayerChangeLocation(mechanicManager);
     OffsetMesh(-CameraForward());
+    // The setting ReduceMotion: the body rests while idle (the animators' bool "reduceMotion").
+    if (GameRecords::ReduceMotion()) {
+        for (const Ref<Animator>& animator : _animatorControllers) {
+            Animator* a = animator.Get();
+            if (a != nullptr && a->HasParameter("reduceMotion")) a->SetBool("reduceMotion", true);
+        }
+    }
 
     if (auto* observer = GetComponent<PlayerSafeStateObserver>()) {
         const Ref<Tako> self(this);

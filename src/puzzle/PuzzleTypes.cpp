@@ -14,6 +14,7 @@
 #include "puzzle/Obstacle.h"
 #include "puzzle/ObstacleManager.h"
 #include "puzzle/ObstacleMesh.h"
+#include "puzzle/FirstTimeHint.h"
 #include "puzzle/Popup.h"
 #include "puzzle/SliderParticleEffect.h"
 #include "puzzle/SliderSwitch.h"
@@ -41,6 +42,7 @@ void RegisterPuzzleTypes() {
     TypeRegistry::Register<SliderParticleEffect>();
     // The end of an obstacle's move clip.
     REGISTER_METHOD(ObstacleMesh, OnCompleteMove);
+    TypeRegistry::Register<FirstTimeHint>();
     // The characters start from the mechanic manager, and the start point reads their nodes.
     ExecutionOrder::Set("MechanicManager", -20);
     ExecutionOrder::Set("StartPoint", -10);

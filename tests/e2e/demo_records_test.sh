@@ -21,7 +21,8 @@ grep -q "PersistentGameData not created" "$work/err" && fail "a level ran withou
 record=$(cat "$work/data/PersistentGameData.json")
 [[ "$record" == *'"IntegerDictionary":{"_keys":["CurrentLevel",'*'"_values":[13,'* ]] ||
   fail "after the nine levels the level reached is not 13"
-[[ "$record" == *'"BooleanDictionary":{"_keys":["SfxOn","BgmOn","NodeOn","SignOut"],"_values":[false,true,true,false]}'* ]] ||
-  fail "the player's settings were not kept"
+# Playing Level001 and Level003 did what their first-time hints show: both are remembered as done.
+[[ "$record" == *'"BooleanDictionary":{"_keys":["SfxOn","BgmOn","NodeOn","SignOut","ReduceMotion","TapHintDone","TurnHintDone"],"_values":[false,true,true,false,false,true,true]}'* ]] ||
+  fail "the player's settings were not kept, or the hints were not remembered"
 [[ "$record" == *'"StringDictionary":{"_keys":["Language"],"_values":["fi"]}'* ]] || fail "the player's language was not kept"
 echo "the demo played on the saved progress: level 5 became 13, the settings stayed"

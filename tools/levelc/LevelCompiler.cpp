@@ -272,6 +272,7 @@ private:
 
         CheckScripts();
         CheckObstaclePieces();
+        CheckHints();
 
         // Illusion links pass no other node.
         for (const IllusionLink& link : _level.links) {
@@ -366,6 +367,18 @@ private:
         }
     }
 
+    // Each hint kind at most once; a tap hint's node is live; a turn hint needs a view the player may turn.
+    void CheckHints() const {
+        std::set<HintElement::Kind> kinds;
+        for (const HintElement& h : _level.hints) {
+            if (!kinds.insert(h.kind).second) Fail(h.line, "a level has at most one hint of each kind");
+            if (h.at) NodeAt(*h.at, "hint");
+            if (h.kind == HintElement::Kind::Turn && !_level.canSwipe) {
+                Fail(h.line, "a turn hint needs a view that turns (view.swipe is false)");
+            }
+        }
+    }
+
     // The world's copies of the node obstacles, its switches and its blocks, under its obstacle manager. Each
     // obstacle has a copy in both worlds, MapOffset apart; the absent copy waits one move (units x 10) along
     // the way it will come, behind its marker.
@@ -431,6 +444,31 @@ private:
             AddChild(manager, std::move(x));
             ++index;
         }
+    }
+
+    // The hint on the level's UI: the ring and hand kept on a node, or the arrow that sweeps the way the view
+    // turns first (to the right, inward, from the larger end of the range; else to the left).
+    Json HintObject(const HintElement& h) {
+        const bool tap = h.kind == HintElement::Kind::Tap;
+        const std::string name = tap ? "Hint_tap" : "Hint_turn";
+        const std::string at = "UIManager/" + name;
+        Json o = Prefab("LevelHint", name);
+        const float low = _level.range == "270-359" ? 270.0f : 0.0f;
+        const float high = _level.range == "270-359" ? 359.0f : 90.0f;
+        const bool right = _level.range == "free" || _level.startAngle >= (low + high) / 2.0f;
+        AddComponents(o, _filler.Components("hint", {{"kind", tap ? "TAP" : "TURN"},
+                                                      {"target", tap ? Ref(NodePath(*h.at)) : Json()},
+                                                      {"marker", Ref(at + "/Marker")},
+                                                      {"ring", Ref(at + "/Marker/Ring")},
+                                                      {"hand", Ref(at + "/Marker/Hand")},
+                                                      {"sweep", Ref(at + "/Sweep")},
+                                                      {"arrow", Ref(at + "/Sweep/Arrow")},
+                                                      {"panel", Ref(at + "/Panel")},
+                                                      {"label", Ref(at + "/Panel/Label")},
+                                                      {"touchKey", tap ? "hintTap" : "hintDrag"},
+                                                      {"mouseKey", tap ? "" : "hintDragDesktop"},
+                                                      {"direction", right ? 1.0 : -1.0}}));
+        return o;
     }
 
     // Triggers, popups and steps name what the level has; their nodes are live.
@@ -871,6 +909,7 @@ private:
         }
         Override(ui, "morethanlimit", _filler.Components("morethanlimit", {}));
         Override(ui, "TLUI", _filler.Components("tlui", {}));
+        for (const HintElement& h : _level.hints) AddChild(ui, HintObject(h));
         // Panels the game's code hides at start stay hidden until that code can be loaded (see components.json).
         for (const auto& entry : _filler.StartHiddenPaths().items()) {
             const std::string path = entry.key();

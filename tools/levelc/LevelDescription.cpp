@@ -180,6 +180,32 @@ NodeAddress AddressWithOptions(const TextValue& v, const std::string& file, Text
     return ParseNodeAddress(head, file, v.line);
 }
 
+// "hint: {kind: tap, at: <node>}" or "hint: {kind: turn}".
+HintElement ReadHint(const TextValue& value, const std::string& file) {
+    if (!value.IsMap()) Fail(file, value.line, "hint is written \"{kind: tap, at: <node>}\" or \"{kind: turn}\"");
+    OnlyKeys(value, {"kind", "at"}, file, "hint");
+    HintElement h;
+    h.line = value.line;
+    const TextValue* kind = value.Find("kind");
+    if (kind == nullptr) Fail(file, value.line, "hint needs \"kind: tap\" or \"kind: turn\"");
+    const std::string& k = Scalar(*kind, file, "kind");
+    if (k == "tap") {
+        h.kind = HintElement::Kind::Tap;
+    } else if (k == "turn") {
+        h.kind = HintElement::Kind::Turn;
+    } else {
+        Fail(file, value.line, "a hint's kind is tap or turn, got \"" + k + "\"");
+    }
+    const TextValue* at = value.Find("at");
+    if (h.kind == HintElement::Kind::Tap) {
+        if (at == nullptr) Fail(file, value.line, "a tap hint needs \"at: <node>\"");
+        h.at = ParseNodeAddress(Scalar(*at, file, "at"), file, value.line);
+    } else if (at != nullptr) {
+        Fail(file, value.line, "a turn hint stands on no node: it takes no \"at\"");
+    }
+    return h;
+}
+
 void ReadElements(LevelDescription& d, const TextValue& elements) {
     const std::string& file = d.file;
     if (!elements.IsMap()) Fail(file, elements.line, "elements must be a list of \"kind: ...\" lines");
@@ -278,6 +304,8 @@ void ReadElements(LevelDescription& d, const TextValue& elements) {
             BlockElement b{Scalar(*owner, file, "switch"), address(value, "left", "block"), address(value, "right", "block"), value.line};
             if (b.left.world != b.right.world) Fail(file, value.line, "a block lies across two nodes of one world");
             d.blocks.push_back(b);
+        } else if (kind == "hint") {
+            d.hints.push_back(ReadHint(value, file));
         } else if (later.count(kind) != 0) {
             Fail(file, value.line, "element \"" + kind + "\" is not supported by the level compiler yet");
         } else {

@@ -103,6 +103,15 @@ struct BlockElement {
     int line = 0;
 };
 
+// A first-time hint on the level's UI: `tap` points at a node until the first accepted tap, `turn` shows the
+// drag that turns the view until the first turn. Each kind at most once per level.
+struct HintElement {
+    enum class Kind { Tap, Turn };
+    Kind kind = Kind::Tap;
+    std::optional<NodeAddress> at;  // tap: the node
+    int line = 0;
+};
+
 // One step of a sequence as the scene writes it: the step component's type and fields, the object it acts on
 // ("popup <name>", "friend <name>", "tako outside|inside": the compiler finds its path) and when it runs.
 struct SequenceStep {
@@ -146,6 +155,7 @@ struct LevelDescription {
     std::vector<FriendElement> friends;
     std::vector<PopupElement> popups;
     std::vector<TriggerElement> triggers;
+    std::vector<HintElement> hints;
     std::vector<Sequence> sequences;
     std::vector<ObstacleElement> obstacles;
     std::vector<SwitchElement> switches;
