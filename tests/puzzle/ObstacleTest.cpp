@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "ObstacleLevelManager.h"
 #include "level/GameLevelManager.h"
 #include "level/NodeObstacleEventObject.h"
 #include "platform/core/Engine.h"
@@ -16,15 +17,6 @@
 #include "puzzle/ObstacleMesh.h"
 
 namespace tako::test {
-
-// A level manager that finds nothing by itself: the tests hand it its members.
-class ObstacleLevelManager : public GameLevelManager {
-    TAKO_COMPONENT(ObstacleLevelManager, GameLevelManager)
-
-public:
-    void Created() override {}
-    void Start() override {}
-};
 
 namespace {
 
