@@ -17,6 +17,10 @@ if(TAKO_SANITIZE)
   target_link_options(tako_options INTERFACE -fsanitize=address,undefined)
 endif()
 
+# The start of a test command that runs the rest with the data directory given next emptied first, so that a
+# run never finds the saved records of the run before.
+set(TAKO_WITH_FRESH_DATA_DIR sh -c "rm -rf \"$0\" && TAKO_DATA_DIR=\"$0\" exec \"$@\"")
+
 # tako_library(NAME SOURCES ... [DEPS ...]): a static library of one module.
 function(tako_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
@@ -52,7 +56,7 @@ function(tako_play_scripts prefix)
     string(REGEX MATCH "^Level[0-9]+" scene ${name})
     string(REGEX REPLACE "^.*\\." "" platform ${stem})
     add_test(NAME ${prefix}.${stem}
-      COMMAND ${CMAKE_COMMAND} -E env TAKO_DATA_DIR=${CMAKE_CURRENT_BINARY_DIR}/data-${stem}
+      COMMAND ${TAKO_WITH_FRESH_DATA_DIR} ${CMAKE_CURRENT_BINARY_DIR}/data-${stem}
         $<TARGET_FILE:tako> --headless --content ${PROJECT_SOURCE_DIR}/content --platform ${platform}
         --scene ${scene} --script ${script} --trace ${CMAKE_CURRENT_BINARY_DIR}/${stem}.trace.jsonl)
     set_tests_properties(${prefix}.${stem} PROPERTIES TIMEOUT 60)
