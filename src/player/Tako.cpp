@@ -10,6 +10,7 @@
 //   look-ups             the level manager, the main camera and the slider
 #include "player/Tako.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "level/GameLevelManager.h"
@@ -40,6 +41,8 @@ namespace {
 
 constexpr float kNearZero = 0.001f;
 constexpr float kShadowTolerance = 0.1f;
+// How fast an idle character turns its face to the viewer (share of the remaining turn per second).
+constexpr float kIdleTurnRate = 4.0f;
 const Vec3 kWorldBack{0.0f, 0.0f, -1.0f};
 const Vec3 kWorldLeft{-1.0f, 0.0f, 0.0f};
 
@@ -125,6 +128,7 @@ void Tako::Update() {
     if (Node* current = GetCurrentNode()) {
         _surfaceType = current->NodeSurface();
     }
+    TurnToViewer();
 }
 
 void Tako::StartInit(MechanicManager& mechanicManager, Tako* other) {
@@ -352,6 +356,7 @@ void Tako::RotateToCamera(float duration) {
     }
     Transform& body = MeshPivot();
     const Quat end = Quat::LookRotation(facing, body.Up());
+    _facingSetByTurn = true;  // the idle turn to the viewer stands aside from now on
     if (!SameRotation(body.Rotation(), end)) {
         StartRoutine(RotateToCameraEnum(end, _rotationSpeed, duration));
     }
@@ -385,6 +390,22 @@ void Tako::Reorientate(Vec3 targetVector) {
     const Vec3 forward = Quat::FromTo(body.Up(), targetVector) * body.Forward();
     const Quat goal = Quat::LookRotation(forward, targetVector);
     body.SetRotation(Quat::Slerp(body.Rotation(), goal, Time::Delta() * ReorientateRate));
+}
+
+void Tako::TurnToViewer() {
+    const MechanicManager* mechanic = _mechanicManager.Get();
+    Transform* body = _meshPivot.Get();
+    if (mechanic == nullptr || body == nullptr || IsMeshMoving || _facingSetByTurn ||
+        mechanic->PlayerActionFSM.CurrentState() != PlayerActionState::IDLE) {
+        return;
+    }
+    const Vec3 up = body->Up();
+    const Vec3 toViewer = -CameraForward();
+    const Vec3 across = toViewer - up * Dot(toViewer, up);
+    if (across.SqrMagnitude() < 1e-4f) return;  // the viewer looks straight down the body: any way is as good
+    const Quat goal = Quat::LookRotation(across, up);
+    if (SameRotation(body->Rotation(), goal)) return;
+    body->SetRotation(Quat::Slerp(body->Rotation(), goal, std::min(1.0f, Time::Delta() * kIdleTurnRate)));
 }
 
 void Tako::DisplayShadow(Vec3 targetVector) {
