@@ -17,6 +17,10 @@ if(TAKO_SANITIZE)
   target_link_options(tako_options INTERFACE -fsanitize=address,undefined)
 endif()
 
+# The start of a test command that runs the rest with the data directory given next emptied first, so that a
+# run never finds the saved records of the run before.
+set(TAKO_WITH_FRESH_DATA_DIR sh -c "rm -rf \"$0\" && TAKO_DATA_DIR=\"$0\" exec \"$@\"")
+
 # tako_library(NAME SOURCES ... [DEPS ...]): a static library of one module.
 function(tako_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
@@ -37,6 +41,26 @@ function(tako_test name)
   target_compile_definitions(${name} PRIVATE TAKO_CONTENT_DIR="${TAKO_TEST_CONTENT_DIR}")
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
     PROPERTIES TIMEOUT 120 ENVIRONMENT "TAKO_CONTENT_DIR=${TAKO_TEST_CONTENT_DIR}")
+endfunction()
+
+# tako_play_scripts(PREFIX): every scripts/<Level><What>.<Platform>.script of the current folder played by the real
+# program headless (docs/runner.md), starting in scene <Level> on that platform, as the test PREFIX.<stem>.
+function(tako_play_scripts prefix)
+  if(NOT TARGET tako)
+    return()
+  endif()
+  file(GLOB scripts CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/scripts/*.script)
+  foreach(script ${scripts})
+    get_filename_component(name ${script} NAME_WE)
+    get_filename_component(stem ${script} NAME_WLE)
+    string(REGEX MATCH "^Level[0-9]+" scene ${name})
+    string(REGEX REPLACE "^.*\\." "" platform ${stem})
+    add_test(NAME ${prefix}.${stem}
+      COMMAND ${TAKO_WITH_FRESH_DATA_DIR} ${CMAKE_CURRENT_BINARY_DIR}/data-${stem}
+        $<TARGET_FILE:tako> --headless --content ${PROJECT_SOURCE_DIR}/content --platform ${platform}
+        --scene ${scene} --script ${script} --trace ${CMAKE_CURRENT_BINARY_DIR}/${stem}.trace.jsonl)
+    set_tests_properties(${prefix}.${stem} PROPERTIES TIMEOUT 60)
+  endforeach()
 endfunction()
 
 # tako_bench(NAME SOURCES ... [DEPS ...]): a Google Benchmark executable.

@@ -15,6 +15,7 @@ TAKO_PACKAGES=(
   xvfb xdotool glslang-tools
   libboost-graph-dev
   libbullet-dev  # benchmarks only: the physics queries side by side with Bullet's
+  librsvg2-bin  # tools/menuart/render.sh only: the menu's pictures from their SVG sources
 )
 
 tako_missing_packages() {

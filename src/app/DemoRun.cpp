@@ -29,10 +29,7 @@ class DemoStart : public Component {
 
 public:
     void Start() override {
-        Ostrel::SceneManagement::PersistentDataManager& store = Ostrel::SceneManagement::PersistentDataManager::Instance();
-        store.IsSaveAsJSON = true;
-        store.Load(true, true, false);
-        GameRecords::InitializeLocalRecords(InitializeGame::GetSystemLangugage(), 1);
+        InitializeGame::LoadLocalRecordsWithoutCloud();
     }
 };
 

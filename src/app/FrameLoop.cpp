@@ -9,6 +9,7 @@
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/render/RenderSystem.h"
+#include "startup/InitializeGame.h"
 
 namespace tako {
 
@@ -51,6 +52,8 @@ FrameLoop::~FrameLoop() {
 }
 
 bool FrameLoop::Boot(const std::string& firstScene) {
+    // A scene of the build list started on its own finds the saved records that the start scene would have left.
+    if (Scenes::BuildIndexOf(firstScene) > 0) InitializeGame::LoadLocalRecordsWithoutCloud();
     if (!Engine::Instance().Boot(firstScene)) {
         _trace.Write("error", {{"message", std::string("the first scene could not start")}});
         return false;

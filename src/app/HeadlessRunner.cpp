@@ -22,6 +22,7 @@
 #include "platform/math/Random.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
+#include "platform/services/Clock.h"
 #include "platform/services/System.h"
 #include "platform/services/UrlOpener.h"
 
@@ -84,7 +85,18 @@ HeadlessRunner::HeadlessRunner(RunnerOptions options, FramePresenter* presenter)
     if (!_options.screenshotPath.empty()) _loop.ScreenshotAt(_options.screenshotFrame, _options.screenshotPath);
 }
 
-HeadlessRunner::~HeadlessRunner() { Log::RemoveListener(_logToken); }
+HeadlessRunner::~HeadlessRunner() {
+    Log::RemoveListener(_logToken);
+    if (_clock) Clock::SetSource(nullptr);
+}
+
+FakeClock& HeadlessRunner::ScriptClock() {
+    if (!_clock) {
+        _clock = std::make_shared<FakeClock>(Clock::Now());
+        Clock::SetSource(_clock);
+    }
+    return *_clock;
+}
 
 bool HeadlessRunner::TraceUsable() const {
     if (_trace.Error().empty()) return true;
@@ -356,6 +368,13 @@ void HeadlessRunner::Execute(const ScriptCommand& c) {
             for (int i = 0; i < static_cast<int>(10.0 / _options.dt) && Scenes::Active().Name != name; ++i) Frames(1);
             break;
         }
+        case Kind::Clock:
+            if (a[0] == "set") {
+                ScriptClock().Set(*DateTime::Parse(a[1]));
+            } else {
+                ScriptClock().AdvanceMinutes(ArgNumber(c, 1));
+            }
+            break;
     }
 }
 

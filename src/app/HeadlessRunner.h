@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "app/RunnerTrace.h"
 #include "platform/input/PointerEvent.h"
 #include "platform/io/Log.h"
+#include "platform/services/FakeClock.h"
 
 namespace tako {
 
@@ -79,6 +81,8 @@ private:
     Component& CommandComponent(const ScriptCommand& command);
     void Call(const ScriptCommand& command);
     void Screenshot(const std::string& path);
+    // The script's clock, installed as the device clock at its first `clock` command (from the time then).
+    FakeClock& ScriptClock();
 
     RunnerOptions _options;
     RunnerTrace _trace;
@@ -89,6 +93,7 @@ private:
     bool _turnScreenshotAsked = false;
     int _failed = 0;
     int _met = 0;
+    std::shared_ptr<FakeClock> _clock;
 };
 
 }  // namespace tako

@@ -7,6 +7,8 @@
 #include <sstream>
 #include <unordered_map>
 
+#include "platform/services/DateTime.h"
+
 namespace tako {
 
 ScriptError::ScriptError(int lineNo, const std::string& message)
@@ -30,6 +32,7 @@ const std::unordered_map<std::string, VerbRule>& Verbs() {
         {"key", {Kind::Key, 1, 2}},        {"back", {Kind::Back, 0, 0}},     {"click", {Kind::Click, 1, 1}},
         {"expect", {Kind::Expect, 1, 16}}, {"dump", {Kind::Dump, 0, 1}},     {"screenshot", {Kind::Screenshot, 1, 1}},
         {"load", {Kind::Load, 1, 1}},      {"enable", {Kind::Enable, 3, 3}}, {"call", {Kind::Call, 3, 4}},
+        {"clock", {Kind::Clock, 2, 2}},
     };
     return verbs;
 }
@@ -158,6 +161,16 @@ void CheckShape(const ScriptCommand& c) {
             break;
         case Kind::Key:
             if (a.size() == 2 && a[0] != "down" && a[0] != "up") fail("key [down|up] NAME");
+            break;
+        case Kind::Clock:
+            if (a[0] == "set") {
+                if (!DateTime::Parse(a[1])) fail("clock set \"yyyy-MM-dd HH:mm:ss\"");
+            } else if (a[0] == "advance") {
+                Ranged(c, 1, "the clock's advance", -RunnerLimits::MaxClockMinutes, RunnerLimits::MaxClockMinutes,
+                       " minutes");
+            } else {
+                fail("clock set \"yyyy-MM-dd HH:mm:ss\" | clock advance MINUTES");
+            }
             break;
         default: break;
     }

@@ -29,6 +29,7 @@ struct ScriptCommand {
         Load,        // load SCENE   (a scene by name or build index)
         Enable,      // enable PATH TYPE true|false   (a component of the object)
         Call,        // call PATH TYPE METHOD [ARG]   (a registered method of a component of the object)
+        Clock,       // clock set "yyyy-MM-dd HH:mm:ss" | clock advance MINUTES   (the device clock the game reads)
     };
 
     Kind kind{};
@@ -52,6 +53,7 @@ inline constexpr int MaxFrames = 1'000'000;     // frames N, --frames
 inline constexpr double MaxPixels = 100'000;    // positions and drags, either sign
 inline constexpr int MaxFinger = 9;             // down/move/up/cancel FINGER: ten fingers
 inline constexpr double MaxNotches = 100;       // mouse wheel NOTCHES, either sign
+inline constexpr double MaxClockMinutes = 5'256'000;  // clock advance MINUTES, either sign: ten years
 inline constexpr double MinFrameTime = 0.0001;  // --dt
 inline constexpr double MaxFrameTime = 0.3333;  // --dt: the window's frame-time clamp
 }  // namespace RunnerLimits

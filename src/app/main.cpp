@@ -22,6 +22,7 @@
 #include "platform/io/Files.h"
 #include "platform/io/Log.h"
 #include "platform/services/AppControl.h"
+#include "save/GameRecords.h"
 #if TAKO_HAS_WINDOW
 #include "app/WindowRun.h"
 #include "platform/sdl/OffscreenPresenter.h"
@@ -126,6 +127,10 @@ int main(int argc, char** argv) {
     app.add_option("--language", runtime.language,
                    "Language instead of the device locale (e.g. English, ChineseSimplified)");
 
+    bool reduceMotion = false;
+    app.add_flag("--reduce-motion", reduceMotion,
+                 "Play with the setting ReduceMotion on: no camera lean, no idle bobbing, fades at half length");
+
     std::string windowed;
     bool fullscreen = false;
     std::string screenshot;
@@ -180,6 +185,7 @@ int main(int argc, char** argv) {
             return tako::RunnerBadInput;
         }
     }
+    tako::GameRecords::SetReduceMotionForRun(reduceMotion);
     // Phones read touches; every other kind reads the mouse.
     std::string kind = runtime.platformKind;
     for (auto& ch : kind) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));

@@ -23,8 +23,9 @@ class Slider;
 // level by its scene path when created and every other component reaches them through it; it plays the
 // level's opening sequence and records the next level as reached when the level is completed.
 //
-// Members whose classes are not built yet (obstacle managers, the user-interface manager) are found by their registered type name and held as plain components until those classes
-// exist; the end button is held as a plain component too. The setters are for tests and for code that builds
+// The obstacle managers are held as plain components (callers take the interface they need: the scripted
+// events IEventObstacleManager); the user-interface manager, whose class is not built yet, and the end button
+// are found by their registered type name and held as plain components too. The setters are for tests and for code that builds
 // a level by hand.
 class GameLevelManager : public LevelManager {
     TAKO_COMPONENT(GameLevelManager, LevelManager)

@@ -1,6 +1,8 @@
 #include "player/KeyboardInput.h"
 
+#include "platform/core/Time.h"
 #include "platform/input/Input.h"
+#include "platform/render/Screen.h"
 #include "platform/services/System.h"
 
 namespace tako {
@@ -22,11 +24,16 @@ void KeyboardInput::Update() {
     mouse.RightMouseClick = Input::Axis("RightMouseClick");
     mouse.ScrollWheel = Input::Axis("Mouse ScrollWheel");
     mouse.Position = Input::MousePosition();
+    if (System::Platform() == PlatformKind::Desktop) {
+        mouse.ArrowKeys = (Input::Key(Key::RightArrow) ? 1.0f : 0.0f) - (Input::Key(Key::LeftArrow) ? 1.0f : 0.0f);
+    }
     Step(mouse);
 }
 
 void KeyboardInput::Step(const MouseSample& mouse) {
     inputCheck(mouse);
+    // Before the handler, so that a right-button press lets go of a key drag before its own drag begins.
+    arrowKeyDrag(mouse.RightMouseClick != 0.0f ? 0.0f : mouse.ArrowKeys);
     switch (_inputAction) {
         case InputAction::None:
             break;
@@ -79,19 +86,46 @@ void KeyboardInput::singleTap() {
 }
 
 void KeyboardInput::swipeHorizontal() {
-    if (_currentRightMouseInput > _previousRightMouseInput) {
+    // The drag starts at the press: a jump of the pointer before it (a warp, or moves that came in the same frame
+    // as the press) is no part of the drag.
+    dragView(_currentRightMouseInput, _previousRightMouseInput, CurrentInputScreenPosition(), _previousPos);
+}
+
+void KeyboardInput::arrowKeyDrag(float arrowKeys) {
+    _previousKeyDrag = _currentKeyDrag;
+    // A key held from before the drag point ran in the other direction starts a new drag.
+    if (arrowKeys != 0.0f && _currentKeyDrag != 0.0f && arrowKeys != _keyDragDirection) {
+        _currentKeyDrag = 0.0f;
+        dragView(_currentKeyDrag, _previousKeyDrag, _keyDragAt, _keyDragFrom);
+        _previousKeyDrag = 0.0f;
+    }
+    _currentKeyDrag = arrowKeys != 0.0f ? 1.0f : 0.0f;
+    if (_currentKeyDrag == 0.0f && _previousKeyDrag == 0.0f) {
+        return;
+    }
+    if (_currentKeyDrag > _previousKeyDrag) {
+        _keyDragDirection = arrowKeys;
+        _keyDragAt = Vec2(static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())) * 0.5f;
+    } else if (_currentKeyDrag > 0.0f) {
+        _keyDragFrom = _keyDragAt;
+        _keyDragAt.x +=
+            _keyDragDirection * KeyDragSpeed * static_cast<float>(Screen::Height()) * static_cast<float>(Time::Delta());
+    }
+    dragView(_currentKeyDrag, _previousKeyDrag, _keyDragAt, _keyDragFrom);
+}
+
+void KeyboardInput::dragView(float held, float wasHeld, Vec2 at, Vec2& from) {
+    if (held > wasHeld) {
         onDeselectEnter();
         onSwipeEnter();
-        // The drag starts at the press: a jump of the pointer before it (a warp, or moves that came in the
-        // same frame as the press) is no part of the drag.
-        _previousPos = CurrentInputScreenPosition();
+        from = at;
     }
-    if (_currentRightMouseInput > 0.0f) {
-        onSwiping(CurrentInputScreenPosition() - _previousPos);
+    if (held > 0.0f) {
+        onSwiping(at - from);
     }
-    if (_currentRightMouseInput < _previousRightMouseInput) {
+    if (held < wasHeld) {
         onSwipeRelease();
-        _previousPos = Vec2::Zero();
+        from = Vec2::Zero();
     }
 }
 

@@ -63,8 +63,9 @@ void EnterIdle(MechanicManager& entity) {
 void EnterWalk(MechanicManager& entity) {
     Tako* selected = entity.SelectedTako();
     bool found = false;
+    Ref<SceneObject> destination;
     if (!entity.BufferedNodes().empty()) {
-        const Ref<SceneObject> destination = entity.BufferedNodes().front();
+        destination = entity.BufferedNodes().front();
         entity.BufferedNodes().pop_front();
         found = selected != nullptr && destination && selected->FindPath(entity, *destination.Get());
     }
@@ -82,6 +83,10 @@ void EnterWalk(MechanicManager& entity) {
     entity.PlayerActionFSM.RevertToPreviousState();
     if (selected != nullptr) {
         selected->PlayAnimation("shakeHead");
+    }
+    // The refused node says so too: its marker shakes and flashes.
+    if (const Node* node = destination ? destination->GetComponent<Node>() : nullptr) {
+        node->SetMarkerTrigger("isSelectFailed");
     }
 }
 

@@ -103,11 +103,18 @@ void PlayerSelectionState::Update(PlayerSelection state, MechanicManager& entity
     if (up == Vec3{}) {
         return;
     }
+    // The partner stands on its own node, which may be another surface than the selected one's where the
+    // worlds meet (a wall beside a floor): it turns to that node's up, and keeps its pose off every node.
     for (Tako* tako : {entity.InsideTako(), entity.OutsideTako()}) {
-        if (tako != nullptr) {
-            tako->Reorientate(up);
-            tako->DisplayShadow(up);
+        if (tako == nullptr) continue;
+        Vec3 own = up;
+        if (tako != selected) {
+            const Node* node = tako->GetCurrentNode();
+            if (node == nullptr) continue;
+            own = node->UpVector();
         }
+        tako->Reorientate(own);
+        tako->DisplayShadow(own);
     }
 }
 

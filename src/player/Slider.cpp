@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "camera/CameraZoom.h"
 #include "level/GameLevelManager.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
@@ -74,12 +75,31 @@ void Slider::FindSize() {
     if (camera == nullptr) {
         return;
     }
-    const float w = camera->OrthographicSize() * 2.0f * camera->Aspect();
+    // The box spans the widest view across, and the faces reach above and below any view: on a screen narrower
+    // than the level the camera's sizes grow by the fit factor, and the camera's rest position may lie aside
+    // from the box's centre, where it frames the level.
+    float fitFactor = 1.0f;
+    Vec2 offset;
+    if (CameraZoom* zoom = camera->GetComponent<CameraZoom>()) {
+        const CameraZoom::ScreenFit& fit = zoom->FitToScreen();
+        fitFactor = fit.factor;
+        if (fit.centre) {
+            const Vec3 aside = *fit.centre - GetTransform().Position();
+            offset = {std::fabs(Dot(aside, camera->GetTransform().Right())),
+                      std::fabs(Dot(aside, camera->GetTransform().Up()))};
+        }
+    }
+    const float size = camera->OrthographicSize() * fitFactor;
+    const float w = 2.0f * (size * camera->Aspect() + offset.x);
     const float half = w / 2.0f;
+    // Leaning toward a character far from the centre while zoomed in, the view may reach half as far again.
+    const float tall = std::max(w, 2.0f * (1.5f * size + offset.y));
     const Vec3 facePositions[4] = {{0.0f, 0.0f, -half}, {half, 0.0f, 0.0f}, {0.0f, 0.0f, half}, {-half, 0.0f, 0.0f}};
     for (std::size_t i = 0; i < _sliderPlane.size() && i < 4; ++i) {
         if (SliderPlane* face = _sliderPlane[i].Get()) {
-            face->GetTransform().SetLocalScale({w / 10.0f, 1.0f, w / 10.0f});
+            // The front and back faces stand on their local z, the two sides on their local x.
+            const bool side = i % 2 == 1;
+            face->GetTransform().SetLocalScale({(side ? tall : w) / 10.0f, 1.0f, (side ? w : tall) / 10.0f});
             face->GetTransform().SetLocalPosition(facePositions[i]);
         }
     }

@@ -10,6 +10,7 @@
 //   look-ups             the level manager, the main camera and the slider
 #include "player/Tako.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "level/GameLevelManager.h"
@@ -29,6 +30,7 @@
 #include "player/PlayerSafeStateObserver.h"
 #include "player/Slider.h"
 #include "puzzle/ConductorFriend.h"
+#include "save/GameRecords.h"
 #include "save/SavedData.h"
 #include "world/CubeManager.h"
 #include "world/Node.h"
@@ -40,6 +42,8 @@ namespace {
 
 constexpr float kNearZero = 0.001f;
 constexpr float kShadowTolerance = 0.1f;
+// How fast an idle character turns its face to the viewer (share of the remaining turn per second).
+constexpr float kIdleTurnRate = 4.0f;
 const Vec3 kWorldBack{0.0f, 0.0f, -1.0f};
 const Vec3 kWorldLeft{-1.0f, 0.0f, 0.0f};
 
@@ -125,6 +129,7 @@ void Tako::Update() {
     if (Node* current = GetCurrentNode()) {
         _surfaceType = current->NodeSurface();
     }
+    TurnToViewer();
 }
 
 void Tako::StartInit(MechanicManager& mechanicManager, Tako* other) {
@@ -134,6 +139,13 @@ void Tako::StartInit(MechanicManager& mechanicManager, Tako* other) {
     }
     OnPlayerChangeLocation(mechanicManager);
     OffsetMesh(-CameraForward());
+    // The setting ReduceMotion: the body rests while idle (the animators' bool "reduceMotion").
+    if (GameRecords::ReduceMotion()) {
+        for (const Ref<Animator>& animator : _animatorControllers) {
+            Animator* a = animator.Get();
+            if (a != nullptr && a->HasParameter("reduceMotion")) a->SetBool("reduceMotion", true);
+        }
+    }
 
     if (auto* observer = GetComponent<PlayerSafeStateObserver>()) {
         const Ref<Tako> self(this);
@@ -320,6 +332,7 @@ Vec3 Tako::MoveMesh(Vec3 start, Vec3 end, float speed, float rotSpeed) {
 
 Routine Tako::MoveMeshEnum(Vec3 direction, float speed, float rotSpeed, float duration) {
     IsMeshMoving = true;
+    PlayAnimation("isMeshMoving", true);
     float elapsed = 0.0f;
     while (elapsed < duration) {
         MoveMesh(direction, speed, rotSpeed);
@@ -327,6 +340,7 @@ Routine Tako::MoveMeshEnum(Vec3 direction, float speed, float rotSpeed, float du
         co_await NextFrame{};
     }
     IsMeshMoving = false;
+    PlayAnimation("isMeshMoving", false);
 }
 
 // --- the body ---
@@ -343,6 +357,7 @@ void Tako::RotateToCamera(float duration) {
     }
     Transform& body = MeshPivot();
     const Quat end = Quat::LookRotation(facing, body.Up());
+    _facingSetByTurn = true;  // the idle turn to the viewer stands aside from now on
     if (!SameRotation(body.Rotation(), end)) {
         StartRoutine(RotateToCameraEnum(end, _rotationSpeed, duration));
     }
@@ -378,6 +393,22 @@ void Tako::Reorientate(Vec3 targetVector) {
     body.SetRotation(Quat::Slerp(body.Rotation(), goal, Time::Delta() * ReorientateRate));
 }
 
+void Tako::TurnToViewer() {
+    const MechanicManager* mechanic = _mechanicManager.Get();
+    Transform* body = _meshPivot.Get();
+    if (mechanic == nullptr || body == nullptr || IsMeshMoving || _facingSetByTurn ||
+        mechanic->PlayerActionFSM.CurrentState() != PlayerActionState::IDLE) {
+        return;
+    }
+    const Vec3 up = body->Up();
+    const Vec3 toViewer = -CameraForward();
+    const Vec3 across = toViewer - up * Dot(toViewer, up);
+    if (across.SqrMagnitude() < 1e-4f) return;  // the viewer looks straight down the body: any way is as good
+    const Quat goal = Quat::LookRotation(across, up);
+    if (SameRotation(body->Rotation(), goal)) return;
+    body->SetRotation(Quat::Slerp(body->Rotation(), goal, std::min(1.0f, Time::Delta() * kIdleTurnRate)));
+}
+
 void Tako::DisplayShadow(Vec3 targetVector) {
     SceneObject* shadow = _shadowProjector.Get();
     if (shadow == nullptr) {
@@ -395,10 +426,17 @@ void Tako::OffsetMesh(Vec3 direction) {
         node = GetPreviousNode();
     }
     Transform* mesh = _mesh.Get();
-    if (node == nullptr || mesh == nullptr) {
+    if (mesh == nullptr) {
         return;
     }
     mesh->SetLocalPosition(Vec3{});
+    // Off every node (a partner between rooms) the mesh still comes back to the character, off the drop
+    // plane a turn of the view lifted it onto.
+    if (node == nullptr) {
+        _currentSurfaceOffset = _defaultSurfaceOffset;
+        mesh->SetLocalPosition(direction * _currentSurfaceOffset);
+        return;
+    }
     switch (node->NodeSurface()) {
         case NodeSurface::CORNER: _currentSurfaceOffset = _cornerSurfaceOffset; break;
         case NodeSurface::WALLX: _currentSurfaceOffset = _wallXSurfaceOffset; break;

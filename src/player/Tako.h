@@ -106,6 +106,9 @@ public:
     void TracePath(MechanicManager& mechanicManager);
     // Turns the body pivot a step toward standing on target.
     void Reorientate(Vec3 targetVector);
+    // While the player stands idle, turns the body pivot a step round its up toward the viewer, so that the
+    // face is seen; a walk turns it toward where it goes.
+    void TurnToViewer();
     // The body pivot's up points along `up`, within `tolerance`; a zero up counts as upright. Directions are
     // compared: the up vector of corner and friend nodes, (-1, 0, -1), is not normalised. Inline: the world
     // model asks it without linking this module's library.
@@ -249,6 +252,7 @@ protected:
     static inline int _nodesWalked = 0;
     Ref<Transform> _mesh;
     Ref<Transform> _meshPivot;
+    bool _facingSetByTurn = false;  // RotateToCamera chose the facing (the end button): no idle turn after it
     Ref<Transform> _facePivot;
     Ref<SceneObject> _previousTravelledNode;
     NodePathStack _currentPath;

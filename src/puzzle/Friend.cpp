@@ -15,6 +15,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/ParticleSystem.h"
 #include "player/ComponentByType.h"
+#include "puzzle/CornerQuery.h"
 #include "world/Node.h"
 #include "world/WallLink.h"
 
@@ -22,18 +23,6 @@ namespace tako {
 
 namespace {
 
-// Wall pieces count for the corner query while their plane shows.
-bool HasActivePlane(const SceneObject& piece) {
-    for (const SceneObject* child : piece.Children()) {
-        if (child->ActiveInHierarchy() && (child->Name() == "P_Plane001" || child->Name() == "P_Wall001")) {
-            return true;
-        }
-    }
-    return false;
-}
-
-constexpr float kCornerMeetDistance = 0.1f;
-constexpr float kPieceHalfSize = 5.0f;
 const Vec3 kUnitHalfExtents{1.0f, 1.0f, 1.0f};
 
 }  // namespace
@@ -149,15 +138,7 @@ NodeCornerType Friend::GetCornerNodeType() const {
     if (pieces.size() != 2) {
         return NodeCornerType::NONE;
     }
-    const Transform& a = *pieces[0];
-    const Transform& b = *pieces[1];
-    if (Distance(a.Position() + a.Up() * kPieceHalfSize, b.Position() + b.Up() * kPieceHalfSize) < kCornerMeetDistance) {
-        return NodeCornerType::BENDIN;
-    }
-    if (Distance(a.Position() - a.Up() * kPieceHalfSize, b.Position() - b.Up() * kPieceHalfSize) < kCornerMeetDistance) {
-        return NodeCornerType::BENDOUT;
-    }
-    return NodeCornerType::NONE;
+    return CornerOfWallPieces(*pieces[0], *pieces[1]);
 }
 
 bool Friend::IsIgnore() const {

@@ -10,6 +10,11 @@ namespace {
 using Ostrel::SceneManagement::PersistentDataManager;
 using Ostrel::SceneManagement::SavedData;
 
+// Keys that saves of earlier versions do not have: adding them is no news.
+bool NewerThanOldSaves(const std::string& key) {
+    return key == "SignOut" || key == "ReduceMotion" || key == "TapHintDone" || key == "TurnHintDone";
+}
+
 // Adds the keys the record lacks, in the order of a new record, with their creation values.
 class MissingKeys {
 public:
@@ -36,7 +41,7 @@ public:
 
 private:
     void Note(const std::string& key) const {
-        if (_report && key != "SignOut") {
+        if (_report && !NewerThanOldSaves(key)) {
             Log::Warning(_record.Id + " had no \"" + key + "\"; it starts again at its first value");
         }
     }
@@ -54,6 +59,18 @@ std::shared_ptr<SavedData> GameRecords::Find(const std::string& id) {
 }
 
 void GameRecords::InitializeLocalPersistentData(const std::string& language, std::int32_t initialLevel) {
+    const bool created = PersistentGameData() == nullptr;
+    std::shared_ptr<SavedData> progress = CompleteLocalPersistentData(language, initialLevel);
+    if (!created) {
+        auto& ints = progress->IntegerDictionary;
+        ints.Set("MenuState", 0);
+        ints.Set("DashTest", -1);
+        ints.Set("ChapterState", ints.Get("CurrentChapter"));
+    }
+}
+
+std::shared_ptr<SavedData> GameRecords::CompleteLocalPersistentData(const std::string& language,
+                                                                     std::int32_t initialLevel) {
     std::shared_ptr<SavedData> progress = PersistentGameData();
     const bool created = progress == nullptr;
     if (created) {
@@ -75,12 +92,10 @@ void GameRecords::InitializeLocalPersistentData(const std::string& language, std
     keys.Int("ChapterBoundary", NoChapterBoundary);
     keys.Int("DashTest", -1);
     keys.Bool("SignOut", false);
-    if (!created) {
-        auto& ints = progress->IntegerDictionary;
-        ints.Set("MenuState", 0);
-        ints.Set("DashTest", -1);
-        ints.Set("ChapterState", ints.Get("CurrentChapter"));
-    }
+    keys.Bool("ReduceMotion", false);
+    keys.Bool("TapHintDone", false);
+    keys.Bool("TurnHintDone", false);
+    return progress;
 }
 
 void GameRecords::InitializeLocalPlayerData() {
@@ -89,6 +104,14 @@ void GameRecords::InitializeLocalPlayerData() {
     player->IntegerDictionary.Add("0", 0);
     PersistentDataManager::Instance().SaveToManager(player);
 }
+
+bool GameRecords::SavedBool(const std::string& key, bool fallback) {
+    const std::shared_ptr<SavedData> progress = PersistentGameData();
+    if (progress == nullptr || !progress->BooleanDictionary.ContainsKey(key)) return fallback;
+    return progress->BooleanDictionary.Get(key);
+}
+
+bool GameRecords::ReduceMotion() { return _reduceMotionForRun || SavedBool("ReduceMotion", false); }
 
 void GameRecords::InitializeLocalRecords(const std::string& language, std::int32_t initialLevel) {
     InitializeLocalPersistentData(language, initialLevel);

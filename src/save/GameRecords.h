@@ -29,12 +29,28 @@ public:
     // A missing "PersistentGameData" is created with every key at its creation value (`language` for
     // "Language", `initialLevel` for the reached and completed level). A present one keeps its progress: the
     // menu page, the last level's walked nodes and the chosen chapter start afresh, and each key it lacks is
-    // added with its creation value (reported, except "SignOut", which older saves do not have).
+    // added with its creation value (reported, except the keys that older saves do not have: "SignOut",
+    // "ReduceMotion" and the first-time hints' keys).
     static void InitializeLocalPersistentData(const std::string& language, std::int32_t initialLevel);
+    // A missing "PersistentGameData" is created as above; a present one only gets the keys it lacks (reported).
+    // Returns the record.
+    static std::shared_ptr<SavedData> CompleteLocalPersistentData(const std::string& language,
+                                                                  std::int32_t initialLevel);
     // A missing "PlayerData" is created with the entry "0" = 0; a present one stays as it is.
     static void InitializeLocalPlayerData();
     // Both of the above.
     static void InitializeLocalRecords(const std::string& language, std::int32_t initialLevel);
+
+    // The setting "ReduceMotion": no camera lean, no idle bobbing, fades at half length. On when the saved key
+    // is set or the run was started with it on (SetReduceMotionForRun); off without a record.
+    static bool ReduceMotion();
+    static void SetReduceMotionForRun(bool on) { _reduceMotionForRun = on; }
+
+    // A saved bool of "PersistentGameData"; `fallback` without the record or the key.
+    static bool SavedBool(const std::string& key, bool fallback);
+
+private:
+    static inline bool _reduceMotionForRun = false;
 };
 
 }  // namespace tako

@@ -8,6 +8,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
 #include "platform/io/Log.h"
+#include "save/GameRecords.h"
 
 namespace tako {
 
@@ -44,9 +45,12 @@ void AnimatedScreenFader::PlaySceneInTransition(std::function<void()> callback) 
 }
 void AnimatedScreenFader::PlaySceneInTransition() { Fade(EnterClip(), {}); }
 
+float AnimatedScreenFader::FadeSpeed() { return GameRecords::ReduceMotion() ? ReducedMotionFadeSpeed : 1.0f; }
+
 void AnimatedScreenFader::Fade(const std::string& fadeClipName, std::function<void()> callback) {
     Animator* animator = _animator.Get();
     if (animator != nullptr) {
+        animator->SetSpeed(FadeSpeed());
         animator->Play(fadeClipName);  // an unknown state is reported by the animator
     } else {
         Log::Warning("Screen fader \"" + Name() + "\" has no animator to play \"" + fadeClipName + "\"");

@@ -18,6 +18,9 @@ class AnimatedScreenFader : public Component, public Ostrel::SceneManagement::IT
     TAKO_COMPONENT(AnimatedScreenFader, Component)
 
 public:
+    // With the setting ReduceMotion the fades play this much faster.
+    static constexpr float ReducedMotionFadeSpeed = 2.0f;
+
     // Length in seconds of the exit clip: how long the loader lets it play before the next scene comes in.
     // Taken from the animator's clip of that name when created; 0.5 when it has none.
     float EndClipDuration = 0.5f;
@@ -29,7 +32,10 @@ public:
     void PlaySceneOutTransition() override;
     void PlaySceneInTransition(std::function<void()> callback) override;
     void PlaySceneInTransition() override;
-    float SceneOutTransitionRemaining() const override { return EndClipDuration; }
+    // The exit clip's length at the speed the fades play now.
+    float SceneOutTransitionRemaining() const override { return EndClipDuration / FadeSpeed(); }
+    // 1, or ReducedMotionFadeSpeed while the setting ReduceMotion is on (read at every fade).
+    static float FadeSpeed();
 
     SceneObject* FadeImage() const { return _fadeImageObj.Get(); }
     Animator* FadeAnimator() const { return _animator.Get(); }

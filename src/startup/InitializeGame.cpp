@@ -71,6 +71,13 @@ std::string InitializeGame::GetSystemLangugage(SystemLanguage language) {
 
 std::string InitializeGame::GetSystemLangugage() { return GetSystemLangugage(System::Language()); }
 
+void InitializeGame::LoadLocalRecordsWithoutCloud() {
+    PersistentDataManager& store = PersistentDataManager::Instance();
+    store.IsSaveAsJSON = true;
+    store.Load(true, true, false);
+    GameRecords::InitializeLocalRecords(GetSystemLangugage(), 1);
+}
+
 void InitializeGame::Created() {
     CreateLevelManager();
     _localisationManager = LocalisationManager::Instance();

@@ -41,6 +41,9 @@ public:
     // game has no texts for. Without an argument: the device's language (or the one the command line names).
     static std::string GetSystemLangugage(SystemLanguage language);
     static std::string GetSystemLangugage();
+    // What the start scene leaves for a scene started on its own (a level by name, the demo), without the intro
+    // and the cloud save: the saved records of the data directory, read and then created or refreshed.
+    static void LoadLocalRecordsWithoutCloud();
 
     // Store formats, cloud events and variables set up; the base's creation step.
     void Created() override;

@@ -11,6 +11,7 @@
 #include "save/IDataPersister.h"
 #include "save/PersistentDataManager.h"
 #include "save/PlayerStepsText.h"
+#include "stamina/ADmangaer.h"
 #include "startup/SceneController.h"
 
 namespace tako {
@@ -134,8 +135,11 @@ void LevelManager::GoToNextLevel() {
     }
     std::int32_t boundary = 0;
     if (ReadInt(progress.get(), "ChapterBoundary", boundary) && _currentLevelIndex == boundary) {
-        // The interstitial advertisement for LevelState > 4 is requested by the advertising front, which
-        // joins here once it exists.
+        // After the last level of a chapter an interstitial shows over the way back to the menu.
+        std::int32_t levelState = 0;
+        if (ReadInt(progress.get(), "LevelState", levelState) && levelState > 4) {
+            ADmangaer::Getinstance().ShowVideo(ADmangaer::EventType::ShowInterstitialNoscence, "", nullptr);
+        }
         LevelSelect();
         Log::Info("Check for end of chapter章节结束");
         return;

@@ -7,7 +7,6 @@
 #include "startup/InitializeGame.h"
 #include "startup/IntroSequence.h"
 #include "startup/LevelManager.h"
-#include "startup/MainMenuPlayButton.h"
 #include "startup/SampleTransitionUI.h"
 #include "startup/SceneController.h"
 #include "startup/ScreenFader.h"
@@ -18,7 +17,6 @@ void RegisterStartupTypes() {
     TypeRegistry::Register<LevelManager>();
     TypeRegistry::Register<InitializeGame>();
     TypeRegistry::Register<IntroSequence>();
-    TypeRegistry::Register<MainMenuPlayButton>();
     TypeRegistry::Register<Ostrel::SceneManagement::SceneController>();
     TypeRegistry::Register<ScreenFader>();
     TypeRegistry::Register<CircleScreenFader>();
@@ -27,14 +25,13 @@ void RegisterStartupTypes() {
     // The start scene's manager has set up the store and the cloud before the intro sequence starts.
     ExecutionOrder::Set("InitializeGame", -60);
 
-    // Authored UI bindings: the start scene's save choice and the menu's play button.
+    // Authored UI bindings: the start scene's save choice.
     REGISTER_METHOD(InitializeGame, ConfirmSyncICloud);
     REGISTER_METHOD(InitializeGame, ConfirmSyncLocal);
     REGISTER_METHOD(InitializeGame, CancelConfirmSync);
     REGISTER_METHOD(InitializeGame, LoadCloudSave);
     REGISTER_METHOD(InitializeGame, LoadLocalSave);
     REGISTER_METHOD(InitializeGame, CancelAndUseLocalSave);
-    REGISTER_METHOD(MainMenuPlayButton, GoToScene);
 }
 
 }  // namespace tako

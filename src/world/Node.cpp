@@ -168,6 +168,12 @@ void Node::SetMarkerBool(const char* parameter, bool value) const {
     }
 }
 
+void Node::SetMarkerTrigger(const char* parameter) const {
+    if (Animator* animator = MarkerAnimator(_pointMeshObject.Get())) {
+        animator->SetTrigger(parameter);
+    }
+}
+
 bool Node::GetMarkerBool(const char* parameter) const {
     Animator* animator = MarkerAnimator(_pointMeshObject.Get());
     return animator != nullptr && animator->GetBool(parameter);
@@ -282,9 +288,7 @@ void Node::OnSelectEnd(PlayerInput& playerInput) {
         }
     }
     SetMarkerBool("isNodeStatic", false);
-    if (Animator* animator = MarkerAnimator(_pointMeshObject.Get())) {
-        animator->SetTrigger("isSelected");
-    }
+    SetMarkerTrigger("isSelected");
     if (MechanicManager* manager = _mechanicManager.Get()) {
         manager->BufferedNodes().emplace_back(&Owner());
     }

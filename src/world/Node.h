@@ -142,6 +142,9 @@ public:
     // line (where the worlds meet on screen) never count.
     static SceneObject* GetVisibleNodeOfWorld(const Camera& camera, Vec3 position, PlayerSelection location);
 
+    // Fires a trigger of the marker's animator ("isSelected", "isSelectFailed").
+    void SetMarkerTrigger(const char* parameter) const;
+
 private:
     Routine ReorientateAndExecute(MechanicManager* entity);
     void SetMarkerBool(const char* parameter, bool value) const;

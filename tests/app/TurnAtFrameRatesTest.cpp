@@ -8,14 +8,12 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
-#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/HeadlessRunner.h"
-#include "app/PlatformRuntime.h"
 #include "app/RunnerFacts.h"
 #include "app/RunnerScript.h"
 #include "platform/core/Engine.h"
@@ -23,8 +21,7 @@
 #include "platform/core/Scenes.h"
 #include "platform/services/System.h"
 #include "player/Slider.h"
-#include "support/FreshGame.h"
-#include "support/TempDir.h"
+#include "support/ShippedLevels.h"
 
 namespace tako {
 namespace {
@@ -79,23 +76,14 @@ std::vector<std::string> Steps(double fps, bool touch) {
     };
 }
 
-class TurnAtFrameRates : public ::testing::TestWithParam<InputKind> {
+class TurnAtFrameRates : public testing::ShippedLevels<::testing::TestWithParam<InputKind>> {
 protected:
-    // The runtime (and so its data folder) is installed once per process.
-    static void SetUpTestSuite() { _dir = std::make_unique<testing::TempDir>("tako-turn-rates"); }
-    static void TearDownTestSuite() { _dir.reset(); }
-
     void SetUp() override {
-        RuntimeOptions runtime;
-        runtime.contentDir = TAKO_CONTENT_DIR;
-        runtime.dataDir = (*_dir / "data").string();
-        ASSERT_TRUE(InstallRuntime(runtime));
+        ShippedLevels::SetUp();
         System::SetPlatform(GetParam().platform);
-        testing::RegisterFreshGameScene("TurnStart");
     }
     void TearDown() override {
-        Engine::Instance().Reset();
-        Scenes::Unregister("TurnStart");
+        ShippedLevels::TearDown();
         System::SetPlatform(std::nullopt);
     }
 
@@ -110,8 +98,8 @@ protected:
         RunnerOptions options;
         options.dt = 1.0 / fps;
         options.touchInput = GetParam().touchInput;
-        options.scene = "TurnStart";
-        options.scriptPath = (*_dir / "start.script").string();
+        options.scene = StartScene;
+        options.scriptPath = (Dir() / "start.script").string();
         options.frames = 0;
         {
             std::ofstream script(options.scriptPath);
@@ -126,8 +114,6 @@ protected:
         }
         return play;
     }
-
-    static inline std::unique_ptr<testing::TempDir> _dir;
 };
 
 TEST_P(TurnAtFrameRates, TheSameDragsTurnTheViewAlike) {

@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "platform/input/Touch.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
 #include "player/KeyboardInput.h"
 #include "player/TouchInput.h"
 #include "tests/camera/CameraZoomFixture.h"
+#include "world/Cube.h"
 
 namespace tako::test {
 namespace {
@@ -154,6 +159,76 @@ TEST_F(CameraZoomTest, PinchesZoomWithinTheLimits) {
     Frames(60);
     EXPECT_NEAR(Size(), 30.0f, 1e-2f) << "tracking again";
     EXPECT_NEAR(Lean(OutsideTako()), 1.0f - RatioOf(30.0f), 1e-2f);
+}
+
+// A level of one long block, 25 right of and 5 above the camera's axis: at the start zoom the camera has it in
+// the middle of the screen, leaning toward the character as ever. On a screen too narrow for it the whole zoom
+// range grows by one factor: the start size, and both pinch limits.
+TEST_F(CameraZoomTest, TheLevelStartsCentredAndOnANarrowScreenTheWholeRangeScales) {
+    struct Case {
+        int width, height;
+        bool scales;
+        int resizedWidth = 0, resizedHeight = 0;  // then the window is resized to this
+    };
+    const Case cases[] = {
+        {1280, 720, false},
+        {600, 800, true},
+        {360, 780, true},
+        // A resized screen is fitted anew, either way.
+        {1280, 720, true, 360, 780},
+        {360, 780, false, 1280, 720},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " resized to " +
+                     std::to_string(c.resizedWidth) + "x" + std::to_string(c.resizedHeight));
+        TearDown();
+        SetUp();
+        Screen::SetSize(c.width, c.height);
+        SceneObject& block = SceneObject::Create("Block");
+        block.AddComponent<Cube>();
+        block.GetTransform().SetPosition(OnScreen(25.0f, 5.0f));
+        SceneObject& body = SceneObject::Create("Body", &block);
+        body.AddComponent<MeshFilter>().SetPrimitive("Cube");
+        body.AddComponent<MeshRenderer>();
+        body.GetTransform().SetLocalScale({60.0f, 10.0f, 10.0f});
+        StartAt(30.0f);
+        Frames(60);
+        if (c.resizedWidth > 0) {
+            Screen::SetSize(c.resizedWidth, c.resizedHeight);
+            Frames(60);
+        }
+
+        const float factor = Size() / 30.0f;
+        if (c.scales) {
+            EXPECT_GT(factor, 1.05f);
+        } else {
+            EXPECT_NEAR(factor, 1.0f, 1e-3f);
+        }
+        float x0 = INFINITY, x1 = -INFINITY, y0 = INFINITY, y1 = -INFINITY;
+        const Bounds b = body.GetComponent<MeshRenderer>()->WorldBounds();
+        for (int corner = 0; corner < 8; ++corner) {
+            const Vec3 s = MainCamera().WorldToScreenPoint(b.Corner(corner));
+            x0 = std::min(x0, s.x);
+            x1 = std::max(x1, s.x);
+            y0 = std::min(y0, s.y);
+            y1 = std::max(y1, s.y);
+        }
+        const float width = static_cast<float>(Screen::Width());
+        const float height = static_cast<float>(Screen::Height());
+        EXPECT_GE(x0, 0.0f);
+        EXPECT_LE(x1, width);
+        EXPECT_NEAR((x0 + x1) * 0.5f, width * 0.5f, 1.0f);
+        EXPECT_NEAR((y0 + y1) * 0.5f, height * 0.5f, 1.0f);
+        const Vec3 centred = Across(OnScreen(25.0f, 5.0f));
+        EXPECT_NEAR(centred.Magnitude(), 0.0f, 0.05f) << "the block's middle on the view axis";
+        EXPECT_NEAR(Zoom().ZoomRatio(), RatioOf(30.0f), 1e-3f) << "the ratio, and so the lean, as on a wide screen";
+
+        // Far past either end, a pinch stops at the scaled limit.
+        for (int i = 0; i < 20; ++i) Pinch(-1.0f);
+        EXPECT_NEAR(Size(), 12.5f * factor, 1e-3f);
+        for (int i = 0; i < 40; ++i) Pinch(1.0f);
+        EXPECT_NEAR(Size(), 35.0f * factor, 1e-3f);
+    }
 }
 
 TEST_F(CameraZoomTest, WithTrackingOffOrNoTargetTheCameraIsNotMovedByTracking) {

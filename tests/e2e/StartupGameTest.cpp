@@ -134,7 +134,7 @@ TEST_F(StartupGameTest, AFreshStartCreatesTheRecordsAndOpensTheMenu) {
         "wait 1\n"
         "expect scene MainMenu\n"
         "expect language th\n"
-        "expect text UIManager/Play/Label เล่น\n"
+        "expect text UI/GameCenterMenu/Background/Buttons/Play/Label เล่น\n"
         "expect nolog warning \"\"\n"
         "expect nolog error \"\"\n";
     EXPECT_EQ(Run(script), RunnerOk) << Trace();
@@ -311,7 +311,7 @@ TEST_F(StartupGameTest, ASavedLanguageWithoutTextsShowsEnglishAndStaysSaved) {
         "wait 1\n"
         "expect scene MainMenu\n"
         "expect language en\n"
-        "expect text UIManager/Play/Label Play\n"
+        "expect text UI/GameCenterMenu/Background/Buttons/Play/Label Play\n"
         "expect log warning \"The saved language \\\"tlh\\\" has no texts; they are shown in English\"\n";
     EXPECT_EQ(Run(script), RunnerOk) << Trace();
     EXPECT_EQ(Language(), "tlh");
@@ -347,22 +347,38 @@ TEST_F(StartupGameTest, WithoutTheTextTableTheGameStillReachesTheMenu) {
     }
 }
 
+// Level 1-6 is started from its page; finishing it goes on to the chapter's closing cutscene, which is not made
+// yet, so the menu comes back: the level page shows the chapter complete, goes back to the chapter page, which
+// goes on to chapter 2, where the first level (its opening cutscene not made yet either) is played.
 TEST_F(StartupGameTest, FinishingTheLastLevelMadeReturnsToTheMenu) {
     SaveLocally(7);
     SaveInCloud(7, "0-0");
     const std::string solution = Files::ReadAllText(ContentDir() + "/levels/solutions/Level006.script");
     const std::string script = "wait 1\n"
                                "expect scene MainMenu\n"
-                               "click UIManager/Play\n"
+                               "click UI/GameCenterMenu/Background/Buttons/Play\n"
+                               "wait 0.5\n"
+                               "click UI/ChapterMenu/Background/Folder/Content/LevelButton_6\n"
+                               "wait 1.2\n"
+                               "click UI/LevelMenu/Background/Card/Play\n"
                                "wait 1.5\n" +
                                solution +
                                "wait 20\n"
                                "expect scene MainMenu\n"
                                "expect log info \"\\\"Cutscene1b\\\" is not made yet; going to the main menu instead\"\n"
                                "expect saved-int PersistentGameData CurrentLevel 8\n"
-                               "click UIManager/Play\n"
+                               "expect saved-int PersistentGameData CurrentChapter 1\n"
+                               "expect saved-int PersistentGameData ChapterState 1\n"
+                               "expect text UI/ChapterMenu/Heading/Title \"Chapter 2\"\n"
+                               "expect animator-state UI/ChapterMenu/Background/Folder/ChapterButton_1 Active\n"
+                               "expect animator-state UI/ChapterMenu/Background/Folder/ChapterButton_2 Active\n"
+                               "expect animator-state UI/ChapterMenu/Background/Folder/ChapterButton_3 Inactive\n"
+                               "expect active UI/ChapterMenu/Background/Folder/Content/LevelButton_6/ComingSoon true\n"
+                               "click UI/ChapterMenu/Background/Folder/Content/LevelButton_1\n"
+                               "wait 1.2\n"
+                               "click UI/LevelMenu/Background/Card/Play\n"
                                "wait 1.5\n"
-                               "expect scene Level006\n";
+                               "expect scene Level007\n";
     EXPECT_EQ(Run(script), RunnerOk) << Trace();
     EXPECT_EQ(SavedInt("PersistentGameData", "CurrentLevel"), 8);
 }

@@ -19,9 +19,10 @@ status=0
 grep -q "PersistentGameData not created" "$work/err" && fail "a level ran without the saved records"
 # The saved keys stay in their places, the missing ones follow: the level first, the settings as they were.
 record=$(cat "$work/data/PersistentGameData.json")
-[[ "$record" == *'"IntegerDictionary":{"_keys":["CurrentLevel",'*'"_values":[12,'* ]] ||
-  fail "after the eight levels the level reached is not 12"
-[[ "$record" == *'"BooleanDictionary":{"_keys":["SfxOn","BgmOn","NodeOn","SignOut"],"_values":[false,true,true,false]}'* ]] ||
-  fail "the player's settings were not kept"
+[[ "$record" == *'"IntegerDictionary":{"_keys":["CurrentLevel",'*'"_values":[13,'* ]] ||
+  fail "after the nine levels the level reached is not 13"
+# Playing Level001 and Level003 did what their first-time hints show: both are remembered as done.
+[[ "$record" == *'"BooleanDictionary":{"_keys":["SfxOn","BgmOn","NodeOn","SignOut","ReduceMotion","TapHintDone","TurnHintDone"],"_values":[false,true,true,false,false,true,true]}'* ]] ||
+  fail "the player's settings were not kept, or the hints were not remembered"
 [[ "$record" == *'"StringDictionary":{"_keys":["Language"],"_values":["fi"]}'* ]] || fail "the player's language was not kept"
-echo "the demo played on the saved progress: level 5 became 12, the settings stayed"
+echo "the demo played on the saved progress: level 5 became 13, the settings stayed"

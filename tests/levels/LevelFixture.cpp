@@ -41,7 +41,7 @@ void LevelWorld::SetUp() {
     fs::remove_all(root);
     fs::create_directories(root / "scenes");
     const fs::path content(TAKO_CONTENT_DIR);
-    for (const char* dir : {"prefabs", "anim", "levels", "effectors", "materials"}) {
+    for (const char* dir : {"prefabs", "anim", "levels", "effectors", "materials", "models"}) {
         fs::copy(content / dir, root / dir, fs::copy_options::recursive);
     }
     RegisterGameTypesForChecks();

@@ -35,7 +35,7 @@ const Json& Root(const Json& scene, const std::string& name) {
 std::string MaterialAt(const Json& scene, const Json& instance, const std::string& path) {
     if (instance.contains("overrides")) {
         for (const Json& o : instance["overrides"]) {
-            if (o.value("path", "") == path && o.value("type", "") == "MeshRenderer") {
+            if (o.value("path", "") == path && (o.value("type", "") == "MeshRenderer" || o.value("type", "") == "SkinnedMeshRenderer")) {
                 return o["fields"]["materials"][0]["asset"].get<std::string>();
             }
         }

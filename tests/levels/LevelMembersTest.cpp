@@ -78,9 +78,16 @@ TEST_F(LevelMembersCheck, ACompiledLevelHasEveryLevelManagerMember) {
 }
 
 // The obstacle managers' class is not part of the game yet: their objects are still required.
-TEST_F(LevelMembersCheck, AMemberWhoseClassIsNotBuiltYetIsStillMissedWhenItsObjectIsGone) {
+TEST_F(LevelMembersCheck, EachWorldsObstacleManagerIsFoundAndAMissingOneIsReported) {
     const CompiledLevel level = Compile(test::SmallLevel());
-    ASSERT_EQ(TypeRegistry::Find(LevelMembers::InsideObstacleManager.component), nullptr);
+    ASSERT_NE(TypeRegistry::Find(LevelMembers::InsideObstacleManager.component), nullptr);
+    {
+        Install(level.name, level.scene);
+        LogCapture capture;
+        ASSERT_TRUE(Boot(level.name));
+        EXPECT_FALSE(capture.Contains(LogLevel::Error, LevelMembers::InsideObstacleManager.missing));
+        EXPECT_FALSE(capture.Contains(LogLevel::Error, LevelMembers::OutsideObstacleManager.missing));
+    }
     Json scene = level.scene;
     for (const LevelMember& member : {LevelMembers::InsideObstacleManager, LevelMembers::OutsideObstacleManager}) {
         Json* list = nullptr;

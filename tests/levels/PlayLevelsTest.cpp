@@ -14,6 +14,7 @@
 #include "platform/core/Engine.h"
 #include "platform/io/Files.h"
 #include "platform/services/System.h"
+#include "support/InputKinds.h"
 #include "support/ScriptedGame.h"
 
 namespace tako::levelc {
@@ -21,11 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct InputKind {
-    const char* name;
-    PlatformKind platform;
-    bool touchInput;
-};
+using testing::InputKind;
 
 class PlayLevels : public ::testing::TestWithParam<InputKind> {
 protected:
@@ -62,9 +59,7 @@ TEST_P(PlayLevels, EveryLevelIsPlayedToTheEndByItsSolution) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Platforms, PlayLevels,
-                         ::testing::Values(InputKind{"Android", PlatformKind::Android, true},
-                                           InputKind{"Desktop", PlatformKind::Desktop, false}),
-                         [](const ::testing::TestParamInfo<InputKind>& kind) { return std::string(kind.param.name); });
+                         testing::PhoneAndDesktop(), testing::InputKindName);
 
 }  // namespace
 }  // namespace tako::levelc

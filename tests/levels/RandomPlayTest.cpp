@@ -55,46 +55,61 @@ bool OnItsOwnWorld(const PlayState& s) {
     return s.node.rfind(std::string("MapManager/") + (s.selected == World::Inside ? "InsideMap/" : "OutsideMap/"), 0) == 0;
 }
 
-class RandomPlay : public test::SolverContent, public ::testing::WithParamInterface<std::string> {};
+struct RandomRun {
+    std::string level;
+    unsigned seed;
+};
 
-TEST_P(RandomPlay, TheLevelStaysFinishableWhateverThePlayerDoes) {
-    const std::string level = GetParam();
-    for (unsigned seed : Seeds) {
-        SCOPED_TRACE(level + " seed " + std::to_string(seed));
-        std::mt19937 random(seed);
-        LevelPlay play(level);
-        ASSERT_TRUE(play.Restart()) << play.Problem();
-        std::vector<PlayMove> played;
-        bool ok = true;
-        for (int i = 0; i < MovesPerRun && ok && !play.State().completed; ++i) {
-            played.push_back(RandomMove(play, random));
-            ok = play.Play(played.back());
-            EXPECT_TRUE(ok) << "the game does not come to rest (" << play.Problem() << ") after:\n" << Moves(played);
-            const PlayState s = play.State();
-            if (ok && !s.completed && !OnItsOwnWorld(s)) {
-                ADD_FAILURE() << s.Text() << ", not on a node of its own world, after:\n" << Moves(played);
-                ok = false;
-            }
-        }
-        if (!ok || play.State().completed) continue;
-        const PlayState reached = play.State();
-        const Solution solution = SolveLevel(play);
-        if (!solution.decided || !solution.solvable) {
-            ADD_FAILURE() << "no way to the end from " << reached.Text() << " (" << solution.problem << ") after:\n" << Moves(played);
-            continue;
-        }
-        // Play the same moves again from the start, then the way found: the level completes.
-        ASSERT_TRUE(play.Restart()) << play.Problem();
-        for (const PlayMove& m : played) ASSERT_TRUE(play.Play(m)) << m.Text() << ": " << play.Problem();
-        ASSERT_EQ(play.State().Key(), reached.Key()) << "the replay ends at " << play.State().Text();
-        for (const PlayMove& m : solution.moves) ASSERT_TRUE(play.Play(m)) << m.Text() << ": " << play.Problem();
-        EXPECT_TRUE(play.State().completed) << "the way found ends at " << play.State().Text() << " after:\n"
-                                            << Moves(played) << "then:\n" << Moves(solution.moves);
+// Each level and seed is a test of its own, so that runs spread over the test jobs and each stays well inside
+// its time limit, also under the sanitizers.
+std::vector<RandomRun> RandomRuns() {
+    std::vector<RandomRun> runs;
+    for (const std::string& level : ShippedLevels()) {
+        for (unsigned seed : Seeds) runs.push_back({level, seed});
     }
+    return runs;
 }
 
-INSTANTIATE_TEST_SUITE_P(Shipped, RandomPlay, ::testing::ValuesIn(ShippedLevels()),
-                         [](const ::testing::TestParamInfo<std::string>& level) { return level.param; });
+class RandomPlay : public test::SolverContent, public ::testing::WithParamInterface<RandomRun> {};
+
+TEST_P(RandomPlay, TheLevelStaysFinishableWhateverThePlayerDoes) {
+    const auto& [level, seed] = GetParam();
+    SCOPED_TRACE(level + " seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    LevelPlay play(level);
+    ASSERT_TRUE(play.Restart()) << play.Problem();
+    std::vector<PlayMove> played;
+    bool ok = true;
+    for (int i = 0; i < MovesPerRun && ok && !play.State().completed; ++i) {
+        played.push_back(RandomMove(play, random));
+        ok = play.Play(played.back());
+        EXPECT_TRUE(ok) << "the game does not come to rest (" << play.Problem() << ") after:\n" << Moves(played);
+        const PlayState s = play.State();
+        if (ok && !s.completed && !OnItsOwnWorld(s)) {
+            ADD_FAILURE() << s.Text() << ", not on a node of its own world, after:\n" << Moves(played);
+            ok = false;
+        }
+    }
+    if (!ok || play.State().completed) return;
+    const PlayState reached = play.State();
+    const Solution solution = SolveLevel(play);
+    if (!solution.decided || !solution.solvable) {
+        ADD_FAILURE() << "no way to the end from " << reached.Text() << " (" << solution.problem << ") after:\n" << Moves(played);
+        return;
+    }
+    // Play the same moves again from the start, then the way found: the level completes.
+    ASSERT_TRUE(play.Restart()) << play.Problem();
+    for (const PlayMove& m : played) ASSERT_TRUE(play.Play(m)) << m.Text() << ": " << play.Problem();
+    ASSERT_EQ(play.State().Key(), reached.Key()) << "the replay ends at " << play.State().Text();
+    for (const PlayMove& m : solution.moves) ASSERT_TRUE(play.Play(m)) << m.Text() << ": " << play.Problem();
+    EXPECT_TRUE(play.State().completed) << "the way found ends at " << play.State().Text() << " after:\n"
+                                        << Moves(played) << "then:\n" << Moves(solution.moves);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, RandomPlay, ::testing::ValuesIn(RandomRuns()),
+                         [](const ::testing::TestParamInfo<RandomRun>& run) {
+                             return run.param.level + "_seed" + std::to_string(run.param.seed);
+                         });
 
 }  // namespace
 }  // namespace tako::levelc

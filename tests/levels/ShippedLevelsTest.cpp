@@ -50,7 +50,7 @@ TEST_F(ShippedLevels, ChapterOneHasSixLevelsAndChapterTwoBegins) {
     std::vector<std::string> names;
     for (const fs::path& f : LevelFiles()) names.push_back(f.stem().string());
     EXPECT_EQ(names, (std::vector<std::string>{"Level001", "Level002", "Level003", "Level004", "Level005", "Level006",
-                                               "Level007", "Level008"}));
+                                               "Level007", "Level008", "Level009"}));
 }
 
 TEST_F(ShippedLevels, CheckedInScenesMatchTheirLevelFiles) {

@@ -63,6 +63,9 @@ TEST_F(MechanicManagerTest, AnUnreachableTapEntersWalkAndRevertsWithAHeadShake) 
     EXPECT_TRUE(Mechanic().BufferedNodes().empty()) << "the tap is dropped";
     EXPECT_TRUE(ShakeHeadPending(Outside()));
     EXPECT_FALSE(ShakeHeadPending(Inside()));
+    const Animator* marker = At("WallZ(1,0,0)").PointMeshObject()->GetComponent<Animator>();
+    ASSERT_NE(marker, nullptr);
+    EXPECT_TRUE(marker->Machine().IsTriggerSet("isSelectFailed")) << "the refused node's marker shakes";
     // The exit of WALK snapped both characters onto their nodes.
     const Vec3 node = At("Top(0,0,0)").GetTransform().Position();
     EXPECT_LT(Distance(Outside().PivotTransform()->Position(), node), 1e-4f);

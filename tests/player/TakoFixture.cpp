@@ -16,6 +16,7 @@ std::shared_ptr<AnimatorController> MakeCharacterController() {
     auto controller = std::make_shared<AnimatorController>("Tako");
     controller->AddParameter({"isWalking", AnimatorParameterKind::Bool});
     controller->AddParameter({"isSwiping", AnimatorParameterKind::Bool});
+    controller->AddParameter({"isMeshMoving", AnimatorParameterKind::Bool});
     controller->AddParameter({"shakeHead", AnimatorParameterKind::Trigger});
     controller->AddParameter({"exitLevel", AnimatorParameterKind::Trigger});
     controller->AddParameter({"exitButtonLevel", AnimatorParameterKind::Trigger});

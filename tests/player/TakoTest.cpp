@@ -292,6 +292,14 @@ TEST_F(TakoTest, TheMeshIsPushedTowardTheCameraByItsSurfaceOffset) {
     Outside().GetTransform().SetPosition({100.0f, 100.0f, 100.0f});
     Outside().OffsetMesh(towardCamera);
     EXPECT_FLOAT_EQ(Outside().CurrentSurfaceOffset(), 4.0f);
+    // Off every node with none left behind (a partner between rooms): the mesh still comes back from where
+    // a turn of the view lifted it.
+    Outside().ReassignCurrentCollidedNode(nullptr);
+    Outside().ReassignCurrentCollidedNode(nullptr);
+    Outside().Mesh()->SetLocalPosition(towardCamera * 60.0f);
+    Outside().OffsetMesh(towardCamera);
+    EXPECT_FLOAT_EQ(Outside().CurrentSurfaceOffset(), 0.0f);
+    EXPECT_LT(Outside().Mesh()->LocalPosition().Magnitude(), 1e-5f);
 }
 
 TEST_F(TakoTest, ASwipeLiftsTheMeshOntoTheDropPlaneAndTheSnapPutsItBack) {
@@ -404,8 +412,10 @@ TEST_F(TakoTest, TimedMovesRunForTheirDuration) {
     const Vec3 meshStart = Outside().Mesh()->Position();
     Outside().StartRoutine(Outside().MoveMeshEnum({0.0f, 1.0f, 0.0f}, 10.0f, 2.0f, 0.09f));
     EXPECT_TRUE(Outside().IsMeshMoving);
+    EXPECT_TRUE(AnimatorOf(Outside()).GetBool("isMeshMoving")) << "the rise and the sink play their clips";
     Frames(10);
     EXPECT_FALSE(Outside().IsMeshMoving);
+    EXPECT_FALSE(AnimatorOf(Outside()).GetBool("isMeshMoving"));
     EXPECT_NEAR(Outside().Mesh()->Position().y - meshStart.y, 1.0f, 1e-3f);
 }
 

@@ -47,8 +47,9 @@ TEST_F(GameRecordsTest, ANewGameGetsEveryKeyInOrderWithItsFirstValue) {
                                         "MenuState", "ChapterState", "LevelState", "ChapterBoundary", "DashTest"}));
     EXPECT_EQ(progress->IntegerDictionary.GetValues(), (std::vector<std::int32_t>{1, 0, 1, 0, 0, 0, 0, 99, -1}));
     EXPECT_EQ(progress->BooleanDictionary.GetKeys(),
-              (std::vector<std::string>{"BgmOn", "SfxOn", "NodeOn", "SignOut"}));
-    EXPECT_EQ(progress->BooleanDictionary.GetValues(), (std::vector<bool>{true, true, true, false}));
+              (std::vector<std::string>{"BgmOn", "SfxOn", "NodeOn", "SignOut", "ReduceMotion", "TapHintDone",
+                                        "TurnHintDone"}));
+    EXPECT_EQ(progress->BooleanDictionary.GetValues(), (std::vector<bool>{true, true, true, false, false, false, false}));
     EXPECT_EQ(progress->StringDictionary.GetKeys(), std::vector<std::string>{"Language"});
     EXPECT_EQ(progress->StringDictionary.Get("Language"), "ja");
     EXPECT_EQ(progress->FloatDictionary.Count() + progress->Vector3Dictionary.Count(), 0);
@@ -78,11 +79,14 @@ TEST_F(GameRecordsTest, EveryStartKeepsTheProgressAndResetsThePerStartKeys) {
     EXPECT_EQ(GameRecords::PersistentGameData(), progress) << "the record is refreshed, not replaced";
     EXPECT_EQ(progress->IntegerDictionary.GetValues(), (std::vector<std::int32_t>{9, 1, 12, 1, 0, 1, 3, 17, -1}));
     EXPECT_EQ(progress->StringDictionary.Get("Language"), "de");
-    EXPECT_EQ(progress->BooleanDictionary.GetValues(), (std::vector<bool>{false, false, false, false}));
-    EXPECT_EQ(progress->BooleanDictionary.GetKeys().back(), "SignOut");
+    EXPECT_EQ(progress->BooleanDictionary.GetValues(), (std::vector<bool>{false, false, false, false, false, false, false}));
+    EXPECT_EQ(progress->BooleanDictionary.GetKeys(),
+              (std::vector<std::string>{"BgmOn", "SfxOn", "NodeOn", "SignOut", "ReduceMotion", "TapHintDone",
+                                        "TurnHintDone"}));
     EXPECT_EQ(GameRecords::PlayerData(), player);
     EXPECT_EQ(player->IntegerDictionary.GetKeys(), (std::vector<std::string>{"0", "12Player"}));
-    EXPECT_EQ(_log.Count(LogLevel::Warning), 0) << "a save from before SignOut existed is not a fault";
+    EXPECT_EQ(_log.Count(LogLevel::Warning), 0)
+        << "a save from before SignOut, ReduceMotion and the hints existed is not a fault";
 }
 
 TEST_F(GameRecordsTest, AKeyASaveLacksGetsItsFirstValueAndIsReported) {
@@ -101,6 +105,19 @@ TEST_F(GameRecordsTest, AKeyASaveLacksGetsItsFirstValueAndIsReported) {
     EXPECT_TRUE(_log.ContainsFragment(LogLevel::Warning, "PersistentGameData had no \"CurrentChapter\""));
     EXPECT_TRUE(_log.ContainsFragment(LogLevel::Warning, "PersistentGameData had no \"Language\""));
     EXPECT_EQ(_log.Count(LogLevel::Warning), 12) << "every key but the two it had";
+}
+
+TEST_F(GameRecordsTest, ReduceMotionIsTheSavedKeyOrTheRunsSwitch) {
+    EXPECT_FALSE(GameRecords::ReduceMotion()) << "off without a record";
+    GameRecords::InitializeLocalRecords("en", 1);
+    EXPECT_FALSE(GameRecords::ReduceMotion()) << "off in a new game";
+    GameRecords::PersistentGameData()->BooleanDictionary.Set("ReduceMotion", true);
+    EXPECT_TRUE(GameRecords::ReduceMotion());
+    GameRecords::PersistentGameData()->BooleanDictionary.Set("ReduceMotion", false);
+    GameRecords::SetReduceMotionForRun(true);
+    EXPECT_TRUE(GameRecords::ReduceMotion()) << "the command line's switch wins over the saved key";
+    GameRecords::SetReduceMotionForRun(false);
+    EXPECT_FALSE(GameRecords::ReduceMotion());
 }
 
 }  // namespace

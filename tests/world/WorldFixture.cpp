@@ -31,6 +31,7 @@ std::shared_ptr<AnimatorController> MakeMarkerController() {
     controller->AddParameter({"isNodeVisible", AnimatorParameterKind::Bool});
     controller->AddParameter({"isNodeStatic", AnimatorParameterKind::Bool});
     const int selected = controller->AddParameter({"isSelected", AnimatorParameterKind::Trigger});
+    controller->AddParameter({"isSelectFailed", AnimatorParameterKind::Trigger});
     const int idle = controller->AddState({"Idle"});
     const int chosen = controller->AddState({"Selected"});
     controller->SetDefaultState(idle);

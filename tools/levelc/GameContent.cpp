@@ -13,6 +13,7 @@
 
 #include "../contentcheck/PlatformChecks.h"
 #include "LevelGeometry.h"
+#include "ObstacleChecks.h"
 #include "platform/anim/AnimationAssets.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Assets.h"
@@ -497,6 +498,7 @@ void AddGameChecks() {
         if (std::find(placeholders.begin(), placeholders.end(), scene.Name) != placeholders.end()) return;
         CheckLevelScene(scene, report);
     });
+    AddObstacleChecks();
 }
 
 namespace {

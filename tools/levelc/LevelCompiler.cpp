@@ -63,12 +63,18 @@ void Override(Json& o, const std::string& path, const Json& components) {
 }
 
 // Sets the materials of the renderer at a path inside a prefab instance, and optionally its local pose.
-void Look(Json& o, const std::string& path, const std::string& material, const Json& transform = Json()) {
+void Look(Json& o, const std::string& path, const std::vector<std::string>& materials, const Json& transform = Json(),
+          const std::string& rendererType = "MeshRenderer") {
     if (!o.contains("overrides")) o["overrides"] = Json::array();
-    Json ov = Json{{"path", path}, {"type", "MeshRenderer"},
-                   {"fields", Json{{"materials", Json::array({AssetRef("materials/Level/" + material + ".mat")})}}}};
+    Json refs = Json::array();
+    for (const std::string& material : materials) refs.push_back(AssetRef("materials/Level/" + material + ".mat"));
+    Json ov = Json{{"path", path}, {"type", rendererType}, {"fields", Json{{"materials", std::move(refs)}}}};
     if (!transform.is_null()) ov["transform"] = transform;
     o["overrides"].push_back(std::move(ov));
+}
+// The one-material form: a piece drawn with one material.
+void Look(Json& o, const std::string& path, const std::string& material, const Json& transform = Json()) {
+    Look(o, path, std::vector<std::string>{material}, transform);
 }
 
 // Per-world palette: the outside world's materials draw where the outside slider faces are shown, the inside
@@ -265,6 +271,8 @@ private:
         }
 
         CheckScripts();
+        CheckObstaclePieces();
+        CheckHints();
 
         // Illusion links pass no other node.
         for (const IllusionLink& link : _level.links) {
@@ -369,6 +377,142 @@ private:
         return "";
     }
 
+    static std::string ObstaclePath(World world, int index) {
+        return "MapManager/" + MapName(world) + "/ObstacleManager/Obstacle_" + std::to_string(index);
+    }
+    static std::string SwitchPath(const SwitchElement& s) {
+        return "MapManager/" + MapName(s.at.world) + "/ObstacleManager/Switch_" + s.name;
+    }
+    static std::string BlockPath(World world, int index) {
+        return "MapManager/" + MapName(world) + "/ObstacleManager/Block_" + std::to_string(index);
+    }
+
+    // Obstacles stand on ground nodes; blocks lie across two neighbouring ground nodes of a named switch.
+    void CheckObstaclePieces() const {
+        for (const ObstacleElement& o : _level.obstacles) {
+            if (NodeAt(o.at, "obstacle").surface != "GROUND") Fail(o.line, "obstacle: " + AddressText(o.at) + " is no ground node (top or floor)");
+        }
+        std::set<std::string> names;
+        for (const SwitchElement& s : _level.switches) {
+            NodeAt(s.at, "switch");
+            if (!names.insert(s.name).second) Fail(s.line, "switch \"" + s.name + "\" is given twice");
+        }
+        for (const BlockElement& b : _level.blocks) {
+            if (names.count(b.switchName) == 0) Fail(b.line, "block: no switch \"" + b.switchName + "\"");
+            const LevelNode& left = NodeAt(b.left, "block");
+            const LevelNode& right = NodeAt(b.right, "block");
+            if (left.surface != "GROUND" || right.surface != "GROUND") Fail(b.line, "block: both ends are ground nodes (top or floor)");
+            const Vec3 d = right.position - left.position;
+            if (std::abs(d.y) > 0.01f || std::abs(Distance(left.position, right.position) - 10.0f) > 0.01f) {
+                Fail(b.line, "block: " + AddressText(b.left) + " and " + AddressText(b.right) + " are no neighbouring nodes at one height");
+            }
+        }
+    }
+
+    // Each hint kind at most once; a tap hint's node is live; a turn hint needs a view the player may turn.
+    void CheckHints() const {
+        std::set<HintElement::Kind> kinds;
+        for (const HintElement& h : _level.hints) {
+            if (!kinds.insert(h.kind).second) Fail(h.line, "a level has at most one hint of each kind");
+            if (h.at) NodeAt(*h.at, "hint");
+            if (h.kind == HintElement::Kind::Turn && !_level.canSwipe) {
+                Fail(h.line, "a turn hint needs a view that turns (view.swipe is false)");
+            }
+        }
+    }
+
+    // The world's copies of the node obstacles, its switches and its blocks, under its obstacle manager. Each
+    // obstacle has a copy in both worlds, MapOffset apart; the absent copy waits one move (units x 10) along
+    // the way it will come, behind its marker.
+    void AddObstaclePieces(World world, Json& manager) {
+        const Vec3 mapOffset{200.0f, -200.0f, 200.0f};
+        int index = 0;
+        for (const ObstacleElement& o : _level.obstacles) {
+            const Vec3 at = NodeAt(o.at, "obstacle").position;
+            const bool present = o.at.world == world;
+            const float step = 10.0f * static_cast<float>(o.units);
+            Vec3 position = at;
+            if (!present) {
+                position = world == World::Inside ? at + mapOffset + Vec3::Up() * step : at - mapOffset - Vec3::Up() * step;
+            }
+            const World other = world == World::Inside ? World::Outside : World::Inside;
+            Json x = Prefab("LevelObstacle", "Obstacle_" + std::to_string(index));
+            Place(x, position);
+            for (const char* part : {"Mesh/Body", "Mesh/Band"}) Look(x, part, Palette(world, "Obstacle"));
+            for (const char* part : {"Mesh/CrossX", "Mesh/CrossZ"}) Look(x, part, Palette(world, "ObstacleTrim"));
+            for (const char* part : {"Target/Ring", "Target/Dot"}) Look(x, part, Palette(world, "ObstacleMark"));
+            AddComponents(x, _filler.Components("obstacle", {{"units", o.units},
+                                                              {"other", Ref(ObstaclePath(other, index))},
+                                                              {"position", Location(o.at.world)},
+                                                              {"location", Location(world)},
+                                                              {"type", o.type}}));
+            Override(x, "Mesh", _filler.Components("obstacleMesh", {}));
+            AddChild(manager, std::move(x));
+            ++index;
+        }
+        for (const SwitchElement& s : _level.switches) {
+            if (s.at.world != world) continue;
+            Json x = Prefab("LevelSliderSwitch", "Switch_" + s.name);
+            Place(x, NodeAt(s.at, "switch").position);
+            for (const char* part : {"Base", "Lever/Stick"}) Look(x, part, Palette(world, "Switch"));
+            for (const char* part : {"Lamp", "Lever/Knob"}) Look(x, part, Palette(world, "SwitchLamp"));
+            Json blocks = Json::array();
+            int blockIndex = 0;
+            for (const BlockElement& b : _level.blocks) {
+                if (b.switchName == s.name) blocks.push_back(Ref(BlockPath(b.left.world, blockIndex)));
+                ++blockIndex;
+            }
+            AddComponents(x, _filler.Components("sliderSwitch", {{"location", Location(world)},
+                                                                  {"blocks", blocks},
+                                                                  {"animator", Ref(SwitchPath(s))}}));
+            AddChild(manager, std::move(x));
+        }
+        index = 0;
+        for (const BlockElement& b : _level.blocks) {
+            if (b.left.world != world) { ++index; continue; }
+            const Vec3 left = NodeAt(b.left, "block").position;
+            const Vec3 right = NodeAt(b.right, "block").position;
+            const std::string path = BlockPath(world, index);
+            Json x = Prefab("LevelSwitchBlock", "Block_" + std::to_string(index));
+            Place(x, (left + right) * 0.5f);
+            // The prefab lies along x from Left to Right.
+            const Vec3 along = (right - left).Normalized();
+            x["transform"]["rotation"] = QuatJson(Quat::FromTo(Vec3::Right(), along));
+            Look(x, "Mesh/Bar", Palette(world, "Block"));
+            for (const char* part : {"Mesh/CapL", "Mesh/CapR", "Mesh/Stripe"}) Look(x, part, Palette(world, "BlockTrim"));
+            AddComponents(x, _filler.Components("switchBlock", {{"location", Location(world)},
+                                                                 {"left", Ref(path + "/Left")},
+                                                                 {"right", Ref(path + "/Right")}}));
+            AddChild(manager, std::move(x));
+            ++index;
+        }
+    }
+
+    // The hint on the level's UI: the ring and hand kept on a node, or the arrow that sweeps the way the view
+    // turns first (to the right, inward, from the larger end of the range; else to the left).
+    Json HintObject(const HintElement& h) {
+        const bool tap = h.kind == HintElement::Kind::Tap;
+        const std::string name = tap ? "Hint_tap" : "Hint_turn";
+        const std::string at = "UIManager/" + name;
+        Json o = Prefab("LevelHint", name);
+        const float low = _level.range == "270-359" ? 270.0f : 0.0f;
+        const float high = _level.range == "270-359" ? 359.0f : 90.0f;
+        const bool right = _level.range == "free" || _level.startAngle >= (low + high) / 2.0f;
+        AddComponents(o, _filler.Components("hint", {{"kind", tap ? "TAP" : "TURN"},
+                                                      {"target", tap ? Ref(NodePath(*h.at)) : Json()},
+                                                      {"marker", Ref(at + "/Marker")},
+                                                      {"ring", Ref(at + "/Marker/Ring")},
+                                                      {"hand", Ref(at + "/Marker/Hand")},
+                                                      {"sweep", Ref(at + "/Sweep")},
+                                                      {"arrow", Ref(at + "/Sweep/Arrow")},
+                                                      {"panel", Ref(at + "/Panel")},
+                                                      {"label", Ref(at + "/Panel/Label")},
+                                                      {"touchKey", tap ? "hintTap" : "hintDrag"},
+                                                      {"mouseKey", tap ? "" : "hintDragDesktop"},
+                                                      {"direction", right ? 1.0 : -1.0}}));
+        return o;
+    }
+
     // Triggers, popups and steps name what the level has; their nodes are live.
     void CheckScripts() const {
         std::set<std::string> names;
@@ -431,7 +575,16 @@ private:
                                                       {"marker", Ref("Marker")},
                                                       {"nodeMask", LayerMask::GetMask({"Node"})}}));
         Override(o, "Marker", _filler.Components("nodeMarker", {}));
-        Look(o, "Marker", Palette(n.world, "Marker"), OnSurface(n.surface, {}, 0.06f));
+        Look(o, "Marker", {Palette(n.world, "Marker")}, OnSurface(n.surface, {}, 0.06f));
+        Look(o, "Marker/Flash", {Palette(n.world, "MarkerFail")});
+        // A corner's marker folds over its edge, onto both faces that meet there.
+        if (n.surface == "CORNER") {
+            const Json mesh =
+                Json{{"mesh", AssetRef(n.cornerType == "BENDIN" ? "models/CornerInMarker.mesh" : "models/CornerOutMarker.mesh")}};
+            for (const char* part : {"Marker", "Marker/Flash"}) {
+                o["overrides"].push_back(Json{{"path", part}, {"type", "MeshFilter"}, {"fields", mesh}});
+            }
+        }
         AddPrefab(name, std::move(o));
         return name;
     }
@@ -481,7 +634,7 @@ private:
                                                            {"normalStart", Ref(w.name + "/NormalStart")},
                                                            {"normalEnd", Ref(w.name + "/NormalEnd")},
                                                            {"wallLinkMask", LayerMask::GetMask({"WallLink"})}}));
-        Look(o, "P_Plane001", CubeMaterial(cube));
+        Look(o, "P_Plane001", {CubeMaterial(cube)});
         return o;
     }
 
@@ -492,7 +645,7 @@ private:
         if (_prefabs.contains(name)) return name;
         Json c = Prefab("LevelCube", "Cube");
         c["tag"] = "Cube";
-        Look(c, "Body", CubeMaterial(cube));
+        Look(c, "Body", {CubeMaterial(cube)});
         Json walls = Json::array();
         Json sideWalls = Json::array();
         for (const LevelWallPiece& w : cube.walls) {
@@ -545,6 +698,7 @@ private:
 
         Json obstacles = Object("ObstacleManager");
         AddComponents(obstacles, _filler.Components("obstacleManager", {{"location", Location(world)}}));
+        AddObstaclePieces(world, obstacles);
         AddChild(map, std::move(obstacles));
         Json triggers = Object(world == World::Outside ? "OutsideEventTriggers" : "InsideEventTriggers");
         int triggerIndex = 0;
@@ -571,8 +725,8 @@ private:
             if (p.hidden) o["active"] = false;
             const LevelNode& at = NodeAt(p.over, "popup");
             Place(o, at.position + SurfaceUp(at.surface) * PopupLift);
-            for (const char* part : {"Bubble/Disc", "Bubble/Tail"}) Look(o, part, Palette(world, "Bubble"));
-            for (const char* part : {"Bubble/Mark", "Bubble/Dot"}) Look(o, part, Palette(world, "BubbleMark"));
+            for (const char* part : {"Bubble/Disc", "Bubble/Tail"}) Look(o, part, {Palette(world, "Bubble")});
+            for (const char* part : {"Bubble/Mark", "Bubble/Dot"}) Look(o, part, {Palette(world, "BubbleMark")});
             AddComponents(o, _filler.Components("popup", {{"run", p.run.empty() ? Json() : Ref("EventObjectSequencers/" + p.run)},
                                                            {"bubble", Ref(PopupPath(p))}}));
             AddChild(popups, std::move(o));
@@ -584,7 +738,7 @@ private:
             Json b = Prefab("LevelEndButton", "EndButton");
             const LevelNode& at = NodeAt(e.at, "endbutton");
             Place(b, at.position);
-            Look(b, "Mesh", Palette(world, "Button"), OnSurface(at.surface, {}, 0.5f));
+            Look(b, "Mesh", {Palette(world, "Button")}, OnSurface(at.surface, {}, 0.5f));
             AddComponents(b, _filler.Components("endButton", {{"location", Location(world)},
                                                                {"effector", AssetRef(e.endLevel ? "effectors/EndButtonEndLevel.effector" : "effectors/EndButton.effector")}}));
             AddChild(map, std::move(b));
@@ -596,7 +750,7 @@ private:
             Json x = Prefab("LevelExit", exitName);
             const LevelNode& at = NodeAt(a, "exit");
             Place(x, at.position);
-            Look(x, "Hole", Palette(world, "Hole"), OnSurface(at.surface, {}, 0.05f));
+            Look(x, "Hole", {Palette(world, "Hole")}, OnSurface(at.surface, {}, 0.05f));
             AddComponents(x, _filler.Components("exit", {{"location", Location(world)},
                                                           {"effector", AssetRef("effectors/EndLevel.effector")},
                                                           {"hole", Ref("MapManager/" + MapName(world) + "/" + exitName + "/Hole")}}));
@@ -606,7 +760,7 @@ private:
             Json s = Prefab("LevelStartPoint", "StartPoint");
             const LevelNode& at = NodeAt(*_level.start, "start");
             Place(s, at.position);
-            Look(s, "Hole", Palette(world, "Hole"), OnSurface(at.surface, {}, 0.05f));
+            Look(s, "Hole", {Palette(world, "Hole")}, OnSurface(at.surface, {}, 0.05f));
             AddComponents(s, _filler.Components("startPoint", {{"location", Location(world)},
                                                                 {"hole", Ref("MapManager/" + MapName(world) + "/StartPoint/Hole")}}));
             AddChild(map, std::move(s));
@@ -655,6 +809,12 @@ private:
                                                                {"clearFlags", "SolidColor"},
                                                                {"backgroundColor", "#F2E6D9"}}}}}));
         AddComponents(main, _filler.Components("mainCamera", {{"zoom", _level.zoomSize}}));
+        if (!_level.fitView) {
+            // Larger than one screen: the camera stays on the start node at the authored zoom on every screen.
+            for (Json& component : main["components"]) {
+                if (component.value("type", "") == "CameraZoom") component["fields"]["FitLevelOnStart"] = false;
+            }
+        }
         AddChild(camera, std::move(main));
         roots.push_back(std::move(camera));
 
@@ -726,11 +886,13 @@ private:
             AddComponents(tako, _filler.Components(in ? "insideTako" : "outsideTako",
                                                    {{"location", Location(wld)},
                                                     {"pivot", Ref("MechanicManager/" + name + "/PivotPoint")},
-                                                    {"mesh", Ref("MechanicManager/" + name + "/Mesh")}}));
+                                                    {"mesh", Ref("MechanicManager/" + name + "/Mesh")},
+                                                    {"shadow", Ref("MechanicManager/" + name + "/Mesh/BodyPivot/Shadow")}}));
             Override(tako, "PivotPoint", _filler.Components("takoPivot", {}));
             Override(tako, "Mesh", _filler.Components("takoMesh", {}));
-            Look(tako, "Mesh/BodyPivot/Body", Palette(wld, "Tako"));
-            Look(tako, "Shadow", Palette(wld, "Shadow"));
+            Look(tako, "Mesh/BodyPivot/Body", {Palette(wld, "Tako"), Palette(wld, "TakoEye"), Palette(wld, "TakoPupil")}, Json(),
+                 "SkinnedMeshRenderer");
+            Look(tako, "Mesh/BodyPivot/Shadow", {Palette(wld, "Shadow")});
             AddChild(mechanic, std::move(tako));
         }
         for (const FriendElement& f : _level.friends) {
@@ -740,11 +902,11 @@ private:
             Place(o, at.position);
             if (at.surface != "GROUND") o["transform"]["rotation"] = QuatJson(LookRotation(Vec3::Up(), SurfaceUp(at.surface)));
             for (const char* part : {"Body/Shell", "Body/Mantle", "Body/Foot0", "Body/Foot1", "Body/Foot2"}) {
-                Look(o, part, Palette(f.at.world, "Friend"));
+                Look(o, part, {Palette(f.at.world, "Friend")});
             }
             for (const char* eye : {"Body/EyeL", "Body/EyeR"}) {
-                Look(o, eye, Palette(f.at.world, "FriendEye"));
-                Look(o, std::string(eye) + "/Pupil", Palette(f.at.world, "FriendPupil"));
+                Look(o, eye, {Palette(f.at.world, "FriendEye")});
+                Look(o, std::string(eye) + "/Pupil", {Palette(f.at.world, "FriendPupil")});
             }
             AddComponents(o, _filler.Components("friend", {{"location", Location(f.at.world)}, {"body", Ref(FriendPath(f))}}));
             AddChild(mechanic, std::move(o));
@@ -791,6 +953,7 @@ private:
         }
         Override(ui, "morethanlimit", _filler.Components("morethanlimit", {}));
         Override(ui, "TLUI", _filler.Components("tlui", {}));
+        for (const HintElement& h : _level.hints) AddChild(ui, HintObject(h));
         // Panels the game's code hides at start stay hidden until that code can be loaded (see components.json).
         for (const auto& entry : _filler.StartHiddenPaths().items()) {
             const std::string path = entry.key();

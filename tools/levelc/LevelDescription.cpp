@@ -180,11 +180,37 @@ NodeAddress AddressWithOptions(const TextValue& v, const std::string& file, Text
     return ParseNodeAddress(head, file, v.line);
 }
 
+// "hint: {kind: tap, at: <node>}" or "hint: {kind: turn}".
+HintElement ReadHint(const TextValue& value, const std::string& file) {
+    if (!value.IsMap()) Fail(file, value.line, "hint is written \"{kind: tap, at: <node>}\" or \"{kind: turn}\"");
+    OnlyKeys(value, {"kind", "at"}, file, "hint");
+    HintElement h;
+    h.line = value.line;
+    const TextValue* kind = value.Find("kind");
+    if (kind == nullptr) Fail(file, value.line, "hint needs \"kind: tap\" or \"kind: turn\"");
+    const std::string& k = Scalar(*kind, file, "kind");
+    if (k == "tap") {
+        h.kind = HintElement::Kind::Tap;
+    } else if (k == "turn") {
+        h.kind = HintElement::Kind::Turn;
+    } else {
+        Fail(file, value.line, "a hint's kind is tap or turn, got \"" + k + "\"");
+    }
+    const TextValue* at = value.Find("at");
+    if (h.kind == HintElement::Kind::Tap) {
+        if (at == nullptr) Fail(file, value.line, "a tap hint needs \"at: <node>\"");
+        h.at = ParseNodeAddress(Scalar(*at, file, "at"), file, value.line);
+    } else if (at != nullptr) {
+        Fail(file, value.line, "a turn hint stands on no node: it takes no \"at\"");
+    }
+    return h;
+}
+
 void ReadElements(LevelDescription& d, const TextValue& elements) {
     const std::string& file = d.file;
     if (!elements.IsMap()) Fail(file, elements.line, "elements must be a list of \"kind: ...\" lines");
     // Kinds of the mechanics whose pieces the compiler does not place yet.
-    static const std::set<std::string> later{"cage", "lizard", "teleport", "obstacle", "switch", "onnode"};
+    static const std::set<std::string> later{"cage", "lizard", "teleport", "onnode"};
     const auto name = [&](const TextValue& map, const char* what) {
         const TextValue* n = map.Find("name");
         if (n == nullptr) Fail(file, map.line, std::string(what) + " needs a \"name\"");
@@ -266,7 +292,32 @@ void ReadElements(LevelDescription& d, const TextValue& elements) {
             if (t.enter.empty() && t.exit.empty()) Fail(file, value.line, "a trigger runs an \"enter\" or an \"exit\" sequence");
             if (t.enterCount < -1 || t.exitCount < -1) Fail(file, value.line, "a trigger's count is -1 (unlimited) or more");
             d.triggers.push_back(t);
-        } else if (later.count(kind) != 0 || kind.rfind("block ", 0) == 0) {
+        } else if (kind == "obstacle") {
+            if (!value.IsMap()) Fail(file, value.line, "obstacle is written \"{at: <node>, type: ALL, units: 1}\"");
+            OnlyKeys(value, {"at", "type", "units"}, file, "obstacle");
+            ObstacleElement o{address(value, "at", "obstacle"), "ALL", 1, value.line};
+            if (const TextValue* v = value.Find("type")) o.type = Scalar(*v, file, "type");
+            if (o.type != "ALL" && o.type != "TYPE1" && o.type != "TYPE2" && o.type != "TYPE3") {
+                Fail(file, value.line, "an obstacle's type is ALL, TYPE1, TYPE2 or TYPE3, got \"" + o.type + "\"");
+            }
+            if (const TextValue* v = value.Find("units")) o.units = ParseInt(Scalar(*v, file, "units"), file, v->line, "units");
+            if (o.units < 1 || o.units > 9) Fail(file, value.line, "an obstacle moves 1..9 cube units");
+            d.obstacles.push_back(o);
+        } else if (kind == "switch") {
+            if (!value.IsMap()) Fail(file, value.line, "switch is written \"{name: s1, at: <node>}\"");
+            OnlyKeys(value, {"name", "at"}, file, "switch");
+            d.switches.push_back({name(value, "a switch"), address(value, "at", "switch"), value.line});
+        } else if (kind == "block") {
+            if (!value.IsMap()) Fail(file, value.line, "block is written \"{switch: s1, left: <node>, right: <node>}\"");
+            OnlyKeys(value, {"switch", "left", "right"}, file, "block");
+            const TextValue* owner = value.Find("switch");
+            if (owner == nullptr) Fail(file, value.line, "block needs \"switch: <name>\"");
+            BlockElement b{Scalar(*owner, file, "switch"), address(value, "left", "block"), address(value, "right", "block"), value.line};
+            if (b.left.world != b.right.world) Fail(file, value.line, "a block lies across two nodes of one world");
+            d.blocks.push_back(b);
+        } else if (kind == "hint") {
+            d.hints.push_back(ReadHint(value, file));
+        } else if (later.count(kind) != 0) {
             Fail(file, value.line, "element \"" + kind + "\" is not supported by the level compiler yet");
         } else {
             Fail(file, value.line, "unknown element \"" + kind + "\"");
@@ -366,10 +417,18 @@ void ReadStep(SequenceStep& step, const TextValue& item, const std::string& file
         const float seconds = number("seconds", -1.0f);
         if (seconds <= 0.0f) Fail(file, line, "step \"pause\" needs \"seconds\" above 0");
         step.when = Number(seconds);
-    } else if (k == "teleport" || k == "obstacles" || k == "cages" || k == "lizard") {
+    } else if (k == "obstacles") {
+        keys.insert("type");
+        step.type = "NodeObstacleEventObject";
+        const std::string type = text("type").empty() ? std::string("ALL") : text("type");
+        if (type != "ALL" && type != "TYPE1" && type != "TYPE2" && type != "TYPE3") {
+            Fail(file, line, "step \"obstacles\" takes type ALL, TYPE1, TYPE2 or TYPE3");
+        }
+        f["_activationType"] = type;
+    } else if (k == "teleport" || k == "cages" || k == "lizard") {
         Fail(file, line, "step \"" + k + "\" is not supported by the level compiler yet (its pieces cannot be placed)");
     } else {
-        Fail(file, line, "unknown step \"" + k + "\" (show, hide, animate, camera, walk, slide, slideto, rotate, pause)");
+        Fail(file, line, "unknown step \"" + k + "\" (show, hide, animate, camera, walk, slide, slideto, rotate, pause, obstacles)");
     }
     OnlyKeys(item, keys, file, "step \"" + k + "\"");
 }

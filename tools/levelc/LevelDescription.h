@@ -90,6 +90,38 @@ struct TriggerElement {
     int line = 0;
 };
 
+// A node obstacle standing on a ground node of one world (its copy waits in the other world); a scripted
+// "obstacles" step of its type hops it `units` cube units into the other world.
+struct ObstacleElement {
+    NodeAddress at;
+    std::string type = "ALL";  // ALL, TYPE1, TYPE2, TYPE3
+    int units = 1;
+    int line = 0;
+};
+
+// A slider switch on a node: on while its world is seen there, raising its blocks.
+struct SwitchElement {
+    std::string name;
+    NodeAddress at;
+    int line = 0;
+};
+
+// A block of a switch lying across two neighbouring nodes of one world.
+struct BlockElement {
+    std::string switchName;
+    NodeAddress left, right;
+    int line = 0;
+};
+
+// A first-time hint on the level's UI: `tap` points at a node until the first accepted tap, `turn` shows the
+// drag that turns the view until the first turn. Each kind at most once per level.
+struct HintElement {
+    enum class Kind { Tap, Turn };
+    Kind kind = Kind::Tap;
+    std::optional<NodeAddress> at;  // tap: the node
+    int line = 0;
+};
+
 // One step of a sequence as the scene writes it: the step component's type and fields, the object it acts on
 // ("popup <name>", "friend <name>", "tako outside|inside": the compiler finds its path) and when it runs.
 struct SequenceStep {
@@ -134,7 +166,11 @@ struct LevelDescription {
     std::vector<ConductorElement> conductors;
     std::vector<PopupElement> popups;
     std::vector<TriggerElement> triggers;
+    std::vector<HintElement> hints;
     std::vector<Sequence> sequences;
+    std::vector<ObstacleElement> obstacles;
+    std::vector<SwitchElement> switches;
+    std::vector<BlockElement> blocks;
     std::map<std::string, int> keyLines;  // top-level key -> line, for messages
 
     int LineOf(const std::string& key) const {

@@ -31,6 +31,8 @@
 #include "platform/render/Screen.h"
 #include "platform/services/System.h"
 #include "player/MechanicManager.h"
+#include "puzzle/Obstacle.h"
+#include "puzzle/ObstacleManager.h"
 #include "player/PlayerInput.h"
 #include "player/Slider.h"
 #include "player/Tako.h"
@@ -162,6 +164,10 @@ std::string ScriptedState() {
         s.push_back('c');
         s += std::to_string(c->TargetEulerRotationIndex());
         s.push_back(';');
+    }
+    // Where the node obstacles stand (the switches follow the view).
+    for (const Obstacle* o : FindAllOfType<Obstacle>(true)) {
+        s.push_back(o->IsPresent() ? 'o' : '_');
     }
     if (s.empty()) return s;
     for (World w : {World::Inside, World::Outside}) {
@@ -302,6 +308,9 @@ std::string LevelPlay::Unrest() const {
     SceneObject* queueObject = FindManager("ActionSequencer");
     ActionSequencer* queue = queueObject != nullptr ? queueObject->GetComponent<ActionSequencer>() : nullptr;
     if (queue != nullptr && (!queue->SequenceQueue().empty() || queue->Lock())) return "the action queue runs";
+    for (const ObstacleManager* obstacles : FindAllOfType<ObstacleManager>(true)) {
+        if (obstacles->IsMoving()) return "node obstacles still move";
+    }
     return {};
 }
 

@@ -36,5 +36,12 @@ void RegisterTextFacts();
 // Runner facts of the sound: `expect music-volume inside|outside VOLUME [TOLERANCE]` (the level music's track
 // volumes, as the view's turn cross-fades them), `expect sounds-muted music|effects true|false`.
 void RegisterAudioFacts();
+// Runner facts of the stamina and the step limit: `expect stamina N` (the points), `expect stamina-due MINUTES
+// [TOLERANCE] | none` (minutes until the next point; none: full, not counting down), `expect step-limit N|none`.
+void RegisterStaminaFacts();
+
+// Runner facts of the menus: `expect animator-state PATH STATE` (the state an animator is in, such as a level
+// button's or the star's), `expect interactable PATH true|false` (whether a button takes clicks).
+void RegisterMenuFacts();
 
 }  // namespace tako

@@ -81,7 +81,7 @@ void Animator::Warn(const std::string& key, const std::string& text) {
 
 void Animator::Tick(float delta) {
     _fired.clear();
-    _machine.Step(delta, _fired);
+    _machine.Step(delta * _speed, _fired);
     // Keeps the clips (and so the fired events) alive even if a receiver swaps the controller.
     const std::shared_ptr<const AnimatorController> keep = _machine.Controller();
     if (const AnimationClip* clip = _machine.CurrentClip()) {

@@ -79,8 +79,12 @@ public:
     // (name, length in seconds) of the controller's clips.
     std::vector<AnimatorClipInfo> Clips() const { return _machine.Clips(); }
 
-    // One animator update with the given frame time; the animator phase calls it for every enabled animator on
-    // an active object. Writes the pose and fires the crossed events.
+    // Playback rate of every state (default 1; 2 plays every clip in half its length). Negative values count as 0.
+    float Speed() const { return _speed; }
+    void SetSpeed(float speed) { _speed = speed > 0.0f ? speed : 0.0f; }
+
+    // One animator update with the given frame time, scaled by Speed(); the animator phase calls it for every
+    // enabled animator on an active object. Writes the pose and fires the crossed events.
     void Tick(float delta);
 
     // The logic behind this component (tests and tools).
@@ -93,6 +97,7 @@ protected:
 
 private:
     friend class AnimatorSystem;
+    float _speed = 1.0f;
     // Seen on an inactive object by the animator phase: restart when it is active again.
     void NoteInactive() { _restartOnActivation = true; }
     void Warn(const std::string& key, const std::string& text);

@@ -33,6 +33,9 @@ namespace {
 constexpr unsigned WorldBits = 0x7Fu;
 constexpr unsigned SpriteMaskBit = 0x80u;
 constexpr int MeshMaxAge = 300;
+// Four samples smooth the edges of cubes and markers at phone size; more cost a software driver much and show
+// little.
+constexpr int MaxScreenSamples = 4;
 
 int IntProperty(const DrawItem& item, std::string_view name) {
     const ShaderProperty* p = item.FindProperty(name);
@@ -118,6 +121,9 @@ GlRenderBackend::GlRenderBackend()
     glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(7 * sizeof(float)));
     glBindVertexArray(0);
     glGenVertexArrays(1, &_emptyVao);
+    GLint maxSamples = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    _samples = maxSamples >= 2 ? std::min<int>(maxSamples, MaxScreenSamples) : 0;
     Fonts::SetSource(_shaper.get());
 }
 
@@ -125,6 +131,7 @@ GlRenderBackend::~GlRenderBackend() {
     Fonts::ClearSource(_shaper.get());
     if (_frameInFlight != nullptr) glDeleteSync(static_cast<GLsync>(_frameInFlight));
     GlTextures::Free(_ownScreenTarget);
+    GlTextures::Free(_multisampledScreen);
     GlTextures::Free(_sourceCopy);
     if (_streamVao != 0) glDeleteVertexArrays(1, &_streamVao);
     if (_streamVbo != 0) glDeleteBuffers(1, &_streamVbo);
@@ -141,9 +148,10 @@ void GlRenderBackend::BeginFrame(const FrameInfo& frame) {
         }
         _screenFbo = _ownScreenTarget.fbo;
     }
+    PrepareMultisampledScreen(frame.screenWidth, frame.screenHeight);
     glFrontFace(GL_CW);  // the world is left-handed: front faces wind clockwise as seen
     // The screen starts black each frame, also when every camera draws into a texture.
-    glBindFramebuffer(GL_FRAMEBUFFER, _screenFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, DrawScreenFbo());
     glDisable(GL_SCISSOR_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDepthMask(GL_TRUE);
@@ -154,9 +162,46 @@ void GlRenderBackend::BeginFrame(const FrameInfo& frame) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 }
 
+void GlRenderBackend::PrepareMultisampledScreen(int width, int height) {
+    _screenResolved = _samples == 0;
+    if (_samples == 0) return;
+    if (_multisampledScreen.fbo != 0 && _multisampledScreen.width == std::max(width, 1) &&
+        _multisampledScreen.height == std::max(height, 1)) {
+        return;
+    }
+    if (!GlTextures::AllocateMultisampled(_multisampledScreen, width, height, _samples, ScreenColorFormat())) {
+        Log::PlatformInfo("GL: no multisampled screen (" + std::to_string(_samples) + " samples); edges are not smoothed");
+        _samples = 0;
+        _screenResolved = true;
+    }
+}
+
+unsigned GlRenderBackend::ScreenColorFormat() const {
+    if (_screenFbo != 0 && _ownScreen) return GL_RGBA8;
+    // A window's surface may have no alpha; a resolve into it needs a source of the same format.
+    GLint alpha = 8;
+    glBindFramebuffer(GL_FRAMEBUFFER, _screenFbo);
+    const GLenum attachment = _screenFbo != 0 ? GL_COLOR_ATTACHMENT0 : (epoxy_is_desktop_gl() ? GL_BACK_LEFT : GL_BACK);
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, attachment, GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE, &alpha);
+    return alpha > 0 ? GL_RGBA8 : GL_RGB8;
+}
+
+void GlRenderBackend::ResolveScreen() const {
+    if (_screenResolved) return;
+    _screenResolved = true;
+    const int w = _multisampledScreen.width;
+    const int h = _multisampledScreen.height;
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, _multisampledScreen.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _screenFbo);
+    glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+}
+
 void GlRenderBackend::EndFrame() {
     _meshes->Evict(_frame.frame, MeshMaxAge);
     _textures->EndFrame();
+    ResolveScreen();
     glBindFramebuffer(GL_FRAMEBUFFER, _screenFbo);
     // Without a swap nothing paces the frames: a software driver would keep queueing their commands (gigabytes
     // within seconds). Keep at most one frame in flight: wait for the one before, then hand this one over.
@@ -187,7 +232,7 @@ void GlRenderBackend::DrawCamera(const CameraView& view, const PassImage& image)
 }
 
 void GlRenderBackend::BindCameraTarget(const PassImage& image) {
-    GlTextures::Target& target = _textures->TargetFor(image, _screenFbo);
+    GlTextures::Target& target = _textures->TargetFor(image, DrawScreenFbo());
     glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
     glViewport(0, 0, target.width, target.height);
     glDisable(GL_SCISSOR_TEST);
@@ -519,11 +564,13 @@ void GlRenderBackend::DrawLine(const tako::DrawItem& item, const CameraView& vie
 void GlRenderBackend::Blit(const PassImage& source, const PassImage& destination, const Material* material) {
     if (!_ready) return;
     // Copies of the targets: looking up one may make the other.
-    const GlTextures::Target src = _textures->TargetFor(source, _screenFbo);
-    const GlTextures::Target dst = _textures->TargetFor(destination, _screenFbo);
+    const GlTextures::Target src = _textures->TargetFor(source, DrawScreenFbo());
+    const GlTextures::Target dst = _textures->TargetFor(destination, DrawScreenFbo());
     glDisable(GL_SCISSOR_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    if (material == nullptr) {
+    // A multisampled screen takes no framebuffer blit into it, and one out of it only at its own size: such
+    // copies sample the image instead.
+    if (material == nullptr && !Multisampled(src) && !Multisampled(dst)) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, src.fbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, dst.fbo);
         const bool sameSize = src.width == dst.width && src.height == dst.height;
@@ -550,14 +597,14 @@ void GlRenderBackend::Blit(const PassImage& source, const PassImage& destination
     glDisable(GL_STENCIL_TEST);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
-    if (const GlPassProgram* pass = _passPrograms->For(material->Shader())) {
+    if (const GlPassProgram* pass = material != nullptr ? _passPrograms->For(material->Shader()) : nullptr) {
         pass->Bind(*material, sourceTexture, src.width, src.height, _frame.time, *_textures);
     } else {
         // A shader no pass is written for is drawn as a copy tinted by "_Color"; said once per shader.
-        if (_unknownPassShaders.insert(material->Shader()).second) {
+        if (material != nullptr && _unknownPassShaders.insert(material->Shader()).second) {
             Log::PlatformInfo("GL: post pass \"" + material->Shader() + "\" is drawn as a copy tinted by _Color");
         }
-        const Color tint = material->GetColor();
+        const Color tint = material != nullptr ? material->GetColor() : Color::White();
         _blit->Use();
         glUniform4f(_blit->Uniform("uColor"), tint.r, tint.g, tint.b, tint.a);
         glActiveTexture(GL_TEXTURE0);
@@ -585,7 +632,7 @@ void GlRenderBackend::ApplyClip(const UiDrawItem& item) {
 
 void GlRenderBackend::DrawUi(const std::vector<UiDrawItem>& items, const FrameInfo& frame) {
     if (!_ready) return;
-    glBindFramebuffer(GL_FRAMEBUFFER, _screenFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, DrawScreenFbo());
     glViewport(0, 0, frame.screenWidth, frame.screenHeight);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_STENCIL_TEST);
@@ -730,6 +777,7 @@ void GlRenderBackend::TextQuads(const UiDrawItem& item, int face, int size) {
 }
 
 std::vector<unsigned char> GlRenderBackend::ReadScreen(int& width, int& height) const {
+    ResolveScreen();
     width = _frame.screenWidth;
     height = _frame.screenHeight;
     std::vector<unsigned char> bottomUp(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);

@@ -35,7 +35,9 @@ class Texture;
 //     culled, so its farthest surfaces show; its items with "_NormalDepth" = 1 (characters, markers) follow
 //     with the normal depth test against those far surfaces; then depth is cleared and the other worlds are
 //     drawn normally.
-// A camera that sees no mask draws every item normally. Needs a current GL context for its whole life.
+// A camera that sees no mask draws every item normally. Where the driver offers multisampling, the screen is
+// drawn into a multisampled target of its size and resolved into the real screen before it is read or shown.
+// Needs a current GL context for its whole life.
 class GlRenderBackend final : public IRenderBackend, public IUiRenderBackend {
 public:
     GlRenderBackend();
@@ -62,9 +64,11 @@ public:
     void EndFrame() override;
     void DrawUi(const std::vector<UiDrawItem>& items, const FrameInfo& frame) override;
 
-    // The screen image of the frame drawn last, RGBA, top row first.
+    // The screen image of the frame drawn last (or being drawn), RGBA, top row first.
     std::vector<unsigned char> ReadScreen(int& width, int& height) const;
 
+    // Samples per pixel the screen is drawn with (0: not multisampled).
+    int Samples() const { return _samples; }
     // Draw calls of the last frame (for benchmarks and tests).
     int DrawCalls() const { return _drawCalls; }
     // Live post-pass temporaries (tests: none without passes, none of an old size after a resize).
@@ -82,6 +86,17 @@ private:
         std::array<bool, 128> reversed{};  // by world value (the stencil's low seven bits)
     };
     enum class WorldStep { ReversedSurfaces, ReversedUpright, Normal };
+
+    // The framebuffer "the screen" is drawn into: the multisampled one when there is one.
+    unsigned DrawScreenFbo() const { return _multisampledScreen.fbo != 0 ? _multisampledScreen.fbo : _screenFbo; }
+    bool Multisampled(const GlTextures::Target& target) const {
+        return _multisampledScreen.fbo != 0 && target.fbo == _multisampledScreen.fbo;
+    }
+    void PrepareMultisampledScreen(int width, int height);
+    // Copies the multisampled screen into the real one (once per frame, before it is read or shown).
+    void ResolveScreen() const;
+    // The GL internal format of the real screen's colour, which a resolve must match.
+    unsigned ScreenColorFormat() const;
 
     // DrawCamera's stages, in order.
     void BindCameraTarget(const PassImage& image);
@@ -119,6 +134,9 @@ private:
     unsigned _screenFbo = 0;
     bool _ownScreen = false;
     GlTextures::Target _ownScreenTarget;
+    int _samples = 0;
+    GlTextures::Target _multisampledScreen;
+    mutable bool _screenResolved = true;  // a read of the screen resolves it
     GlTextures::Target _sourceCopy;  // what a pass samples when its source is the screen or its destination
     void* _frameInFlight = nullptr;  // GLsync of the last frame drawn into the own screen target
     FrameInfo _frame;

@@ -72,8 +72,34 @@ void GlTextures::Allocate(Target& target, int width, int height) {
     target.height = height;
 }
 
+bool GlTextures::AllocateMultisampled(Target& target, int width, int height, int samples, unsigned colorFormat) {
+    Free(target);
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    glGenRenderbuffers(1, &target.colorBuffer);
+    glBindRenderbuffer(GL_RENDERBUFFER, target.colorBuffer);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, colorFormat, width, height);
+    glGenRenderbuffers(1, &target.depthStencil);
+    glBindRenderbuffer(GL_RENDERBUFFER, target.depthStencil);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, width, height);
+    glGenFramebuffers(1, &target.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, target.colorBuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, target.depthStencil);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!complete) {
+        Free(target);
+        return false;
+    }
+    target.width = width;
+    target.height = height;
+    return true;
+}
+
 void GlTextures::Free(Target& target) {
     if (target.fbo != 0) glDeleteFramebuffers(1, &target.fbo);
+    if (target.colorBuffer != 0) glDeleteRenderbuffers(1, &target.colorBuffer);
     if (target.color != 0) glDeleteTextures(1, &target.color);
     if (target.depthStencil != 0) glDeleteRenderbuffers(1, &target.depthStencil);
     target = Target{};

@@ -23,6 +23,7 @@ public:
         unsigned fbo = 0;
         unsigned color = 0;  // 0 for the screen
         unsigned depthStencil = 0;
+        unsigned colorBuffer = 0;  // the colour renderbuffer of a multisampled target
         int width = 0;
         int height = 0;
         int generation = 0;
@@ -50,6 +51,10 @@ public:
 
     // A colour render target of this size (also used for the screen's offscreen copy).
     static void Allocate(Target& target, int width, int height);
+    // A multisampled render target (colour and depth-stencil renderbuffers, nothing to sample): the screen
+    // drawn with `samples` samples per pixel and resolved into the real screen. `colorFormat` is the GL
+    // internal format of the screen it resolves into. False (and nothing kept) when the driver refuses it.
+    static bool AllocateMultisampled(Target& target, int width, int height, int samples, unsigned colorFormat);
     static void Free(Target& target);
 
 private:

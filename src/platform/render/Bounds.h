@@ -21,6 +21,10 @@ struct Bounds {
     constexpr Vec3 Size() const { return extents * 2.0f; }
     constexpr Vec3 Min() const { return center - extents; }
     constexpr Vec3 Max() const { return center + extents; }
+    // Corner i of 8: bit 0 picks the high x, bit 1 the high y, bit 2 the high z.
+    constexpr Vec3 Corner(int i) const {
+        return center + Vec3{i & 1 ? extents.x : -extents.x, i & 2 ? extents.y : -extents.y, i & 4 ? extents.z : -extents.z};
+    }
     void SetMinMax(Vec3 min, Vec3 max);
     // Grows to include the point or box.
     void Encapsulate(Vec3 point);

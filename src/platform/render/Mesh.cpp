@@ -125,6 +125,12 @@ const std::string& Mesh::BlendShapeName(int index) const {
     return _blendShapes[static_cast<std::size_t>(index)].name;
 }
 
+const std::vector<Vec3>& Mesh::BlendShapeDeltas(int index) const {
+    static const std::vector<Vec3> none;
+    if (index < 0 || index >= BlendShapeCount()) return none;
+    return _blendShapes[static_cast<std::size_t>(index)].deltas;
+}
+
 int Mesh::BlendShapeIndex(std::string_view name) const {
     for (std::size_t i = 0; i < _blendShapes.size(); ++i) {
         if (_blendShapes[i].name == name) return static_cast<int>(i);

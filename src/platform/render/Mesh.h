@@ -74,6 +74,8 @@ public:
     int BlendShapeCount() const { return static_cast<int>(_blendShapes.size()); }
     const std::string& BlendShapeName(int index) const;
     int BlendShapeIndex(std::string_view name) const;
+    // The offsets of one shape (empty for a bad index).
+    const std::vector<Vec3>& BlendShapeDeltas(int index) const;
     void AddBlendShape(std::string name, std::vector<Vec3> deltaVertices);
     // Positions with the weights (0..100 per shape) applied.
     std::vector<Vec3> BlendedVertices(const std::vector<float>& weights) const;

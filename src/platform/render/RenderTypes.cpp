@@ -5,6 +5,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/Material.h"
+#include "platform/render/MeshFile.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
@@ -34,6 +35,7 @@ void RegisterRenderTypes() {
     Assets::SetLoader(".sprite.json", [](const std::string& path) -> std::unique_ptr<Asset> { return Sprite::Load(path); });
     Assets::SetLoader(".spriteatlas.json",
                       [](const std::string& path) -> std::unique_ptr<Asset> { return SpriteAtlas::Load(path); });
+    Assets::SetLoader(".mesh.json", [](const std::string& path) -> std::unique_ptr<Asset> { return MeshFile::Load(path); });
     Assets::SetLoader(".mat.json", [](const std::string& path) -> std::unique_ptr<Asset> { return Material::Load(path); });
 }
 

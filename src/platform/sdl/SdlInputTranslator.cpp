@@ -4,23 +4,6 @@
 
 namespace tako {
 
-void SdlInputTranslator::SetSizes(int windowWidth, int windowHeight, int pixelWidth, int pixelHeight) {
-    _windowWidth = windowWidth > 0 ? windowWidth : 1;
-    _windowHeight = windowHeight > 0 ? windowHeight : 1;
-    _pixelWidth = pixelWidth > 0 ? pixelWidth : _windowWidth;
-    _pixelHeight = pixelHeight > 0 ? pixelHeight : _windowHeight;
-}
-
-Vec2 SdlInputTranslator::WindowToPixels(float x, float y) const {
-    const float sx = static_cast<float>(_pixelWidth) / static_cast<float>(_windowWidth);
-    const float sy = static_cast<float>(_pixelHeight) / static_cast<float>(_windowHeight);
-    return {x * sx, (static_cast<float>(_windowHeight) - y) * sy};
-}
-
-Vec2 SdlInputTranslator::TouchToPixels(float x, float y) const {
-    return {x * static_cast<float>(_pixelWidth), (1.0f - y) * static_cast<float>(_pixelHeight)};
-}
-
 int SdlInputTranslator::FingerFor(SDL_FingerID finger, bool create) {
     const auto it = _fingers.find(finger);
     if (it != _fingers.end()) return it->second;
@@ -91,12 +74,14 @@ bool SdlInputTranslator::Translate(const SDL_Event& event) {
     switch (event.type) {
         case SDL_MOUSEMOTION:
             if (event.motion.which == SDL_TOUCH_MOUSEID) return true;
-            InputInjector::MouseMove(WindowToPixels(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)));
+            InputInjector::MouseMove(
+                _mapping.WindowToPixels(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)));
             return true;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             if (event.button.which == SDL_TOUCH_MOUSEID) return true;
-            InputInjector::MouseMove(WindowToPixels(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
+            InputInjector::MouseMove(
+                _mapping.WindowToPixels(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
             PointerButton button = PointerButton::Left;
             if (event.button.button == SDL_BUTTON_RIGHT) {
                 button = PointerButton::Right;
@@ -117,18 +102,18 @@ bool SdlInputTranslator::Translate(const SDL_Event& event) {
         }
         case SDL_FINGERDOWN: {
             const int id = FingerFor(event.tfinger.fingerId, true);
-            InputInjector::TouchDown(id, TouchToPixels(event.tfinger.x, event.tfinger.y));
+            InputInjector::TouchDown(id, _mapping.TouchToPixels(event.tfinger.x, event.tfinger.y));
             return true;
         }
         case SDL_FINGERMOTION: {
             const int id = FingerFor(event.tfinger.fingerId, false);
-            if (id >= 0) InputInjector::TouchMove(id, TouchToPixels(event.tfinger.x, event.tfinger.y));
+            if (id >= 0) InputInjector::TouchMove(id, _mapping.TouchToPixels(event.tfinger.x, event.tfinger.y));
             return true;
         }
         case SDL_FINGERUP: {
             const int id = FingerFor(event.tfinger.fingerId, false);
             if (id >= 0) {
-                InputInjector::TouchUp(id, TouchToPixels(event.tfinger.x, event.tfinger.y));
+                InputInjector::TouchUp(id, _mapping.TouchToPixels(event.tfinger.x, event.tfinger.y));
                 _fingers.erase(event.tfinger.fingerId);
             }
             return true;

@@ -8,6 +8,7 @@
 
 #include "platform/input/Key.h"
 #include "platform/math/Vec2.h"
+#include "platform/sdl/WindowMapping.h"
 
 namespace tako {
 
@@ -19,7 +20,7 @@ namespace tako {
 class SdlInputTranslator {
 public:
     // Window size in event coordinates and the drawable size in pixels (they differ on high-DPI screens).
-    void SetSizes(int windowWidth, int windowHeight, int pixelWidth, int pixelHeight);
+    void SetMapping(const WindowMapping& mapping) { _mapping = mapping; }
 
     // Feeds one event to the InputInjector; false for events that are not input.
     bool Translate(const SDL_Event& event);
@@ -27,8 +28,6 @@ public:
     // The system took the touches away (the app goes to the background): each ends Canceled.
     void CancelTouches();
 
-    Vec2 WindowToPixels(float x, float y) const;
-    Vec2 TouchToPixels(float x, float y) const;
     static std::optional<Key> MapKey(SDL_Keycode key);
     // Live touches (for tests).
     std::size_t LiveTouches() const { return _fingers.size(); }
@@ -36,10 +35,7 @@ public:
 private:
     int FingerFor(SDL_FingerID finger, bool create);
 
-    int _windowWidth = 1280;
-    int _windowHeight = 720;
-    int _pixelWidth = 1280;
-    int _pixelHeight = 720;
+    WindowMapping _mapping;
     std::map<SDL_FingerID, int> _fingers;
 };
 

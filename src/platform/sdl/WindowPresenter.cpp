@@ -105,12 +105,9 @@ void WindowPresenter::UpdateSizes() {
     int pw = 0, ph = 0, ww = 0, wh = 0;
     _window->DrawableSize(pw, ph);
     _window->WindowSize(ww, wh);
-    if (_window->Offscreen() || pw <= 0 || ph <= 0) {
-        pw = ww = _width;
-        ph = wh = _height;
-    }
-    Screen::SetSize(pw, ph);
-    _input->SetSizes(ww, wh, pw, ph);
+    const WindowMapping mapping = WindowMapping::From(ww, wh, pw, ph, _width, _height, _window->Offscreen());
+    Screen::SetSize(mapping.pixelWidth, mapping.pixelHeight);
+    _input->SetMapping(mapping);
 }
 
 void WindowPresenter::RequestScreenshot() {
@@ -132,8 +129,10 @@ void WindowPresenter::PollInput() {
         switch (event.type) {
             case SDL_QUIT: Application::Quit(); break;
             case SDL_WINDOWEVENT:
+                // A move to a display of another pixel density changes the drawable without a resize.
                 if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
-                    event.window.event == SDL_WINDOWEVENT_RESIZED) {
+                    event.window.event == SDL_WINDOWEVENT_RESIZED ||
+                    event.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED) {
                     UpdateSizes();
                 }
                 break;

@@ -59,11 +59,15 @@ AdConfig AdConfig::FromBuild() {
     config.rewardedPlacementId = BuildAdRewardedPlacement;
     config.interstitialPlacementId = BuildAdInterstitialPlacement;
     config.appKey = ReadKey();
+    config.testUserId = BuildAdTestUserId;
+    config.testUserExtraData = BuildAdTestUserExtraData;
     if (!config.appId.empty() && !IsValidAppId(config.appId)) {
-        Log::PlatformWarning("Advertising application id is malformed: " + config.appId);
+        Log::PlatformWarning("Advertising application id is malformed (expected \"a\" and 13 digits)");
     }
     for (const std::string* id : {&config.rewardedPlacementId, &config.interstitialPlacementId}) {
-        if (!id->empty() && !IsValidPlacementId(*id)) Log::PlatformWarning("Advertising placement id is malformed: " + *id);
+        if (!id->empty() && !IsValidPlacementId(*id)) {
+            Log::PlatformWarning("Advertising placement id is malformed (expected \"b\" and 13 hexadecimal digits)");
+        }
     }
     if (!config.appKey.empty() && !IsValidAppKey(config.appKey)) {
         Log::PlatformWarning("Advertising application key is malformed (expected 32 lowercase hexadecimal characters)");

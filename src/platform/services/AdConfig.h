@@ -14,8 +14,13 @@ struct AdConfig {
     std::string rewardedPlacementId;      // "b" and 13 hexadecimal digits
     std::string interstitialPlacementId;  // "b" and 13 hexadecimal digits
     std::string appKey;                   // 32 lowercase hexadecimal characters, or empty when not configured
+    // Extras of rewarded-video loads in a test build (TAKO_AD_TEST_USER_ID, TAKO_AD_TEST_USER_EXTRA_DATA);
+    // empty in a release build, and then not sent.
+    std::string testUserId;
+    std::string testUserExtraData;
 
-    // Malformed values give a platform warning (the key's value is never shown) and are kept as they are.
+    // Malformed values give a platform warning (no value is shown: ids, placements and key are configuration that
+    // is never logged) and are kept as they are.
     static AdConfig FromBuild();
 
     static bool IsValidAppId(std::string_view id);

@@ -80,7 +80,8 @@ void AdServiceBase::Init(const std::string& appId, const std::string& appKey) {
     _appId = appId;
     _hasKey = !appKey.empty();
     _initialised = true;
-    Debug("Ads: initialised with application id " + appId + (_hasKey ? " and a key" : " and no key"));
+    // Ids, placements and key are configuration: the debug lines never show them.
+    Debug(std::string("Ads: initialised ") + (_hasKey ? "with a key" : "without a key"));
 }
 
 void AdServiceBase::SetDebug(bool enabled) {
@@ -111,7 +112,7 @@ void AdServiceBase::Later(int frames, std::function<void()> action) {
 
 void AdServiceBase::LoadUnit(AdKind kind, const std::string& placementId, const AdExtras& extras) {
     OnCall(std::string(AdKindName(kind)) + ".Load(" + placementId + "," + Describe(extras) + ")");
-    Debug("Ads: " + std::string(AdKindName(kind)) + " load " + placementId + " " + Describe(extras));
+    Debug("Ads: " + std::string(AdKindName(kind)) + " load " + Describe(extras));
     if (!_initialised) {
         Report(kind, placementId, AdEvent::LoadFailed("not_initialised", "Init was not called"));
         return;
@@ -132,7 +133,7 @@ void AdServiceBase::ShowUnit(AdKind kind, const std::string& placementId, const 
     std::string call = std::string(AdKindName(kind)) + ".Show(" + placementId;
     if (extras != nullptr) call.append(",").append(Describe(*extras));
     OnCall(call.append(")"));
-    Debug("Ads: " + std::string(AdKindName(kind)) + " show " + placementId);
+    Debug("Ads: " + std::string(AdKindName(kind)) + " show");
     KindState& state = State(kind);
     const bool rewarded = kind == AdKind::RewardedVideo;
     const auto refuse = [&](const char* code, const char* message) {
@@ -185,7 +186,7 @@ void AdServiceBase::SetReadyNow(AdKind kind, const std::string& placementId, boo
 }
 
 void AdServiceBase::Dispatch(AdKind kind, const std::string& p, const AdEvent& e) {
-    Debug("Ads: " + std::string(AdKindName(kind)) + " " + std::string(AdEventTypeName(e.type)) + " " + p +
+    Debug("Ads: " + std::string(AdKindName(kind)) + " " + std::string(AdEventTypeName(e.type)) +
           (e.code.empty() ? "" : " code " + e.code + ": " + e.message));
     using T = AdEvent::Type;
     if (kind == AdKind::RewardedVideo) {

@@ -1,6 +1,7 @@
 #include "platform/services/System.h"
 
 #include <cctype>
+#include <cstdint>
 #include <cstdlib>
 #include <mutex>
 
@@ -18,6 +19,9 @@ constexpr std::string_view HttpsPrefix = "https://";
 struct SystemState {
     std::mutex mutex;
     std::optional<PlatformKind> platform;
+    // The kind the configuration names, worked out once per configuration generation: callers ask every frame.
+    std::optional<std::uint64_t> configuredGeneration;
+    PlatformKind configuredKind = PlatformKind::Desktop;
     std::optional<SystemLanguage> language;
     std::vector<std::string> allowlist = System::BuildUrlAllowlist();
     std::shared_ptr<IUrlOpener> opener;
@@ -121,16 +125,25 @@ std::optional<PlatformKind> PlatformKindFromName(std::string_view name) {
 }
 
 PlatformKind System::Platform() {
+    const std::uint64_t generation = PlatformConfig::Generation();
     {
         std::lock_guard lock(State().mutex);
         if (State().platform) return *State().platform;
+        if (State().configuredGeneration == generation) return State().configuredKind;
     }
+    PlatformKind kind = BuildPlatform();
     const std::string configured = PlatformConfig::Current().PlatformKindOverride;
     if (!configured.empty()) {
-        if (const auto kind = PlatformKindFromName(configured)) return *kind;
-        Log::PlatformWarning("Unknown platform kind in the configuration: " + ForLog(configured));
+        if (const auto named = PlatformKindFromName(configured)) {
+            kind = *named;
+        } else {
+            Log::PlatformWarning("Unknown platform kind in the configuration: " + ForLog(configured));
+        }
     }
-    return BuildPlatform();
+    std::lock_guard lock(State().mutex);
+    State().configuredGeneration = generation;
+    State().configuredKind = kind;
+    return kind;
 }
 
 void System::SetPlatform(std::optional<PlatformKind> kind) {

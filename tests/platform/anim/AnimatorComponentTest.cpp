@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -427,6 +428,32 @@ TEST_F(AnimatorComponentTest, ControllerFromContentAndStopPlayback) {
     const TypeInfo& type = Animator::StaticTypeInfo();
     ASSERT_NE(type.FindField("Controller"), nullptr);
     EXPECT_EQ(type.FindField("Controller")->Kind(), FieldKind::String);
+}
+
+TEST_F(AnimatorComponentTest, SpeedScalesStateTimeAndItsEvents) {
+    struct Case {
+        float speed;
+        float y;          // localPosition.y of "Moves" after 0.25 s
+        bool popDone;     // the 0.5 s clip "Pop" ran its end event within 0.3 s
+    };
+    const Case cases[] = {{1.0f, 2.5f, false}, {2.0f, 5.0f, true}, {0.0f, 0.0f, false}, {-1.0f, 0.0f, false}};
+    for (const Case& c : cases) {
+        Animator& a = MakeAnimator("Mover");
+        a.Owner().AddComponent<EventReceiver>();
+        a.SetSpeed(c.speed);
+        EXPECT_GE(a.Speed(), 0.0f);
+        a.Play("Moves");
+        Frame(0.25);
+        EXPECT_NEAR(a.Owner().GetTransform().LocalPosition().y, c.y, 1e-4f) << "speed " << c.speed;
+        calls.clear();
+        a.SetTrigger("pop");
+        Frame(0.0001);
+        Frame(0.3);
+        const bool done = std::find(calls.begin(), calls.end(), "r.OnDone Mover") != calls.end();
+        EXPECT_EQ(done, c.popDone) << "speed " << c.speed;
+        Destroy(a.Owner());
+        Frame(0.0001);
+    }
 }
 
 }  // namespace

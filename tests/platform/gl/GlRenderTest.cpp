@@ -289,3 +289,28 @@ TEST_F(GlRender, UiTextAndFilledImagesDraw) {
 
 }  // namespace
 }  // namespace tako::test
+
+namespace tako::test {
+namespace {
+
+// Where the driver offers multisampling, a slanted edge gets pixels between the shape's colour and the
+// background, in screenshots (read before the frame ends) as on screen; without it every pixel is one or the other.
+TEST_F(GlRender, AMultisampledScreenSmoothsSlantedEdges) {
+    if (Backend().Samples() == 0) GTEST_SKIP() << "the driver offers no multisampling";
+    MakeCamera();
+    Material& white = NewMaterial("Tako/Lit", Color::White());
+    white.SetFloat("_Rim", 0.0f);
+    Shape("Slanted", "Quad", {0.0f, 0.0f, 10.0f}, {6.0f, 6.0f, 1.0f}, white, Quat::Euler(0.0f, 0.0f, 30.0f));
+    Draw();
+    int between = 0;
+    for (int y = 60; y < 120; ++y) {
+        for (int x = 60; x < 260; ++x) {
+            const int r = At(x, y).r;
+            between += r > 20 && r < At(160, 90).r - 20 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(between, 40) << "edge pixels partly covered";
+}
+
+}  // namespace
+}  // namespace tako::test

@@ -13,7 +13,7 @@ protected:
     void SetUp() override {
         Input::Reset();
         // A high-DPI window: 640x360 in event coordinates, 1280x720 pixels.
-        translator.SetSizes(640, 360, 1280, 720);
+        translator.SetMapping({640, 360, 1280, 720});
     }
     void TearDown() override { Input::Reset(); }
 

@@ -5,7 +5,11 @@
 # 2. on Level006 at 30 and at 144 frames per second, right-button drags: a slow one turns the view part of the way
 #    in, to the same place at both rates; a fast one turns it fully in; two long drags to the left turn it fully
 #    back out (toward the outside the view turns at most 60 degrees a second, so one short drag may not). Each
-#    state is read from an F12 screenshot: which world's backdrop shows along the bottom row.
+#    state is read from an F12 screenshot: which world's backdrop shows along the bottom row;
+# 3. on Level001 fullscreen (no window manager: the window must take the display's size) and in a window resized
+#    to portrait after the start, a click on the end button's node: the press lands on the node's screen point as
+#    the headless runner places it on a screen of that size, and the character walks off (the screenshots before
+#    and after differ around both nodes).
 # Exit 77 (skipped) without Xvfb or xdotool.
 # Usage: window_click_test.sh TAKO PNG_PROBE CONTENT_DIR
 set -euo pipefail
@@ -149,3 +153,69 @@ for fps in 30 144; do
 done
 [ "${slow[30]}" = "${slow[144]}" ] || fail "the same slow drag turned the view differently: ${slow[30]} at 30 fps, ${slow[144]} at 144"
 echo "ok: the same drag turned the view alike at 30 and 144 frames per second"
+
+# --- a click on a node, fullscreen and in a resized window ---
+
+start_node=Cube_0_0_0/Node_top end_node=Cube_3_0_3/Node_top
+# The screen points "SX SY EX EY" (top-left origin) of the start and end nodes once Level001 rests on a WxH
+# screen, from the presses of `tap node` in a headless run.
+node_points() {
+  local w=$1 h=$2
+  printf 'wait idle\ntap node %s\ntap node %s\n' "$start_node" "$end_node" >"$work/points.script"
+  rm -rf "$work/data-points"
+  "$tako" --headless --content "$content" --data-dir "$work/data-points" --scene Level001 --screen "${w}x$h" \
+    --script "$work/points.script" --trace "$work/points.jsonl" >/dev/null 2>&1 || fail "the headless run for ${w}x$h failed"
+  grep '"type":"press"' "$work/points.jsonl" | sed -n 's/.*"x":\([-0-9.]*\),"y":\([-0-9.]*\).*/\1 \2/p' |
+    awk -v h="$h" '{ printf "%d %d ", int($1 + 0.5), int(h - $2 + 0.5) } END { print "" }'
+}
+# Clicks the end node of the running Level001 in a WxH window and checks the press and the walk.
+click_end_node() {
+  local mode=$1 w=$2 h=$3 points sx sy ex ey geometry
+  geometry=$(xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p')
+  [ "$geometry" = "${w}x$h" ] || fail "$mode: the window is $geometry, not ${w}x$h"
+  read -r sx sy ex ey <<<"$(node_points "$w" "$h")"
+  [ -n "$ey" ] || fail "$mode: no node points from the headless run"
+  f12 "$work/data-$mode" before-$mode
+  # The screenshot is the viewport: WxH pixels, no more.
+  "$probe" "$work/before-$mode.png" $((w - 1)) $((h - 1)) >/dev/null 2>&1 && ! "$probe" "$work/before-$mode.png" "$w" 0 >/dev/null 2>&1 &&
+    ! "$probe" "$work/before-$mode.png" 0 "$h" >/dev/null 2>&1 || fail "$mode: the screenshot is not ${w}x$h: the viewport is not the window"
+  xdotool mousemove --window "$window" "$ex" "$ey" click 1
+  sleep 3
+  f12 "$work/data-$mode" after-$mode
+  press=$(grep '"type":"press"' "$work/trace.jsonl" | tail -n 1) || fail "$mode: no press in the trace"
+  px=$(sed -n 's/.*"x":\([-0-9.]*\).*/\1/p' <<<"$press")
+  py=$(sed -n 's/.*"y":\([-0-9.]*\).*/\1/p' <<<"$press")
+  awk -v px="$px" -v py="$py" -v x="$ex" -v y="$((h - ey))" 'BEGIN { exit !((px - x) ^ 2 + (py - y) ^ 2 <= 4) }' ||
+    fail "$mode: the press arrived at ($px, $py), not at the end node's ($ex, $((h - ey)))"
+  local radius=$((h / 25)) at
+  for at in "$sx $sy" "$ex $ey"; do
+    # shellcheck disable=SC2086
+    share=$("$probe" --changed "$work/before-$mode.png" "$work/after-$mode.png" $at "$radius") || fail "cannot compare the screenshots"
+    awk -v s="$share" 'BEGIN { exit !(s >= 0.1) }' || fail "$mode: nothing moved at ($at) after the click (share $share)"
+  done
+  echo "ok: $mode ${w}x$h: the click on the end node arrived at ($px, $py) and the character walked"
+}
+
+# Fullscreen on the 1024x768 display.
+"$tako" --content "$content" --data-dir "$work/data-fullscreen" --scene Level001 --fullscreen --no-vsync \
+  --trace "$work/trace.jsonl" >"$work/game.log" 2>&1 &
+game_pid=$!
+window=$(timeout 20 xdotool search --sync --name '^tako$' | head -n 1) || fail "no game window appeared (fullscreen)"
+sleep 3  # the character rises
+click_end_node fullscreen 1024 768
+kill -TERM "$game_pid"
+wait "$game_pid" || fail "fullscreen: the game exited with status $?"
+game_pid=""
+
+# A landscape window resized to portrait after the start: the viewport, the mapping and the framing follow.
+"$tako" --content "$content" --data-dir "$work/data-resized" --scene Level001 --windowed 640x360 --no-vsync \
+  --trace "$work/trace.jsonl" >"$work/game.log" 2>&1 &
+game_pid=$!
+window=$(timeout 20 xdotool search --sync --name '^tako$' | head -n 1) || fail "no game window appeared (resized)"
+sleep 1
+xdotool windowsize --sync "$window" 480 600 || fail "the window could not be resized"
+sleep 2.5
+click_end_node resized 480 600
+kill -TERM "$game_pid"
+wait "$game_pid" || fail "resized: the game exited with status $?"
+game_pid=""

@@ -260,6 +260,26 @@ TEST_F(AdFixture, ApplicationKeyNeverReachesLogOrRecords) {
     EXPECT_TRUE(fake.HasAppKey());
 }
 
+TEST_F(AdFixture, IdsAndPlacementsNeverReachTheLog) {
+    const std::string appId = "a9876543210987";
+    const std::string placement = "b0123456789abc";
+    LogCapture capture;
+    FakeAdService fake;
+    fake.SetDebug(true);
+    fake.Init(appId, "0123456789abcdef0123456789abcdef");
+    fake.RewardedVideo().SetListener(_listener);
+    fake.RewardedVideo().Load(placement, {});
+    Frames(1);
+    fake.RewardedVideo().Show(placement);
+    fake.RewardedVideo().Show(placement);  // refused while showing
+    Frames(5);
+    EXPECT_GT(capture.Count(LogLevel::Info), 0);
+    for (const LogEntry& entry : capture.Entries()) {
+        EXPECT_EQ(entry.text.find(appId), std::string::npos) << entry.text;
+        EXPECT_EQ(entry.text.find(placement), std::string::npos) << entry.text;
+    }
+}
+
 TEST(AdConfigTest, ValidatesIdentifiers) {
     struct Case {
         const char* text;

@@ -1,0 +1,13 @@
+#include "text/TextPlaceholders.h"
+
+namespace tako {
+
+std::string ReplacePlaceholder(std::string text, std::string_view placeholder, std::string_view value) {
+    if (placeholder.empty()) return text;
+    for (std::size_t at = text.find(placeholder); at != std::string::npos; at = text.find(placeholder, at + value.size())) {
+        text.replace(at, placeholder.size(), value);
+    }
+    return text;
+}
+
+}  // namespace tako
