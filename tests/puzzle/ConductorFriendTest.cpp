@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -18,6 +19,8 @@
 #include "player/PlayerInput.h"
 #include "puzzle/ConductorFriend.h"
 #include "puzzle/CornerBending.h"
+#include "puzzle/Obstacle.h"
+#include "puzzle/SliderSwitchObstacle.h"
 #include "puzzle/TeleportFriend.h"
 #include "tests/player/TakoFixture.h"
 #include "tests/support/SoundRig.h"
@@ -265,6 +268,78 @@ TEST_F(ConductorFriendTest, ATurnCarriesThingsAQuarterRoundAndSetsThemDown) {
     EXPECT_TRUE(Near(block.counterpart->Position(),
                      mirrorVertex + Quat::Euler(0.0f, 90.0f, 0.0f) * (counterpartStart - mirrorVertex)));
     EXPECT_EQ(block.routineEnds, (std::vector<bool>{false, true}));
+}
+
+TEST_F(ConductorFriendTest, ANodeObstacleAndItsCounterpartAndASwitchBlockAreCarriedAndSetDown) {
+    ConductorFriend& conductor = AddConductor("Conductor", Vertex());
+    // The obstacle pair under its worlds' managers: present outside on Top(1,0), its copy inside absent.
+    SceneObject& outsideManager = SceneObject::Create("OutsideObstacleManager");
+    SceneObject& insideManager = SceneObject::Create("InsideObstacleManager");
+    const auto copy = [](SceneObject& manager, PlayerSelection location, Vec3 at) -> Obstacle& {
+        SceneObject& o = SceneObject::Create("Obstacle", &manager);
+        o.SetActive(false);
+        o.SetTag("Obstacle");
+        o.SetLayer(LayerMask::NameToLayer("Obstacle"));
+        o.GetTransform().SetPosition(at);
+        o.AddComponent<SphereCollider>().SetRadius(0.5f);
+        Obstacle& obstacle = o.AddComponent<Obstacle>();
+        obstacle.SetLocation(location);
+        obstacle.SetPosition(PlayerSelection::OUTSIDE_PLUM);
+        o.SetActive(true);
+        return obstacle;
+    };
+    Obstacle& present = copy(outsideManager, PlayerSelection::OUTSIDE_PLUM, Top(1, 0));
+    Obstacle& absent = copy(insideManager, PlayerSelection::INSIDE_PLUM, Top(1, 0) + GameLevelManager::MapOffset);
+    present.SetOther(&absent);
+    absent.SetOther(&present);
+    absent.SetEnabled(false);
+    const Vec3 counterpartStart = absent.GetTransform().Position();
+
+    // A raised switch block across Top(0,1) and Top(0,0), lying along z.
+    SceneObject& switchParent = SceneObject::Create("Switch");
+    SceneObject& blockObject = SceneObject::Create("Block", &switchParent);
+    blockObject.SetActive(false);
+    blockObject.SetLayer(LayerMask::NameToLayer("Obstacle"));
+    blockObject.GetTransform().SetPosition((Top(0, 0) + Top(0, 1)) * 0.5f);
+    blockObject.AddComponent<BoxCollider>().SetSize({1.0f, 1.0f, 1.0f});
+    SceneObject& left = SceneObject::Create("Left", &blockObject);
+    left.GetTransform().SetPosition(Top(0, 1));
+    SceneObject& right = SceneObject::Create("Right", &blockObject);
+    right.GetTransform().SetPosition(Top(0, 0));
+    SliderSwitchObstacle& block = blockObject.AddComponent<SliderSwitchObstacle>();
+    block.SetEnds(&left.GetTransform(), &right.GetTransform());
+    blockObject.SetActive(true);
+    StartAway();
+    ASSERT_TRUE(block.IsRaised());
+    ASSERT_EQ(block.SurfaceType(), NodeSurface::GROUND);
+
+    conductor.OnSelectEnd(Input());
+    ASSERT_TRUE(conductor.IsLifted());
+    EXPECT_THAT(conductor.Lifted(), ::testing::UnorderedElementsAre(&block, &present))
+        << "the absent copy's collider is off: only the present copy is lifted";
+    EXPECT_EQ(present.GetTransform().Parent(), &conductor.ThisTransform());
+    EXPECT_EQ(present.OriginalParentTransform(), &outsideManager.GetTransform());
+    EXPECT_EQ(absent.GetTransform().Parent(), conductor.OtherTransform());
+    EXPECT_EQ(block.GetTransform().Parent(), &conductor.ThisTransform());
+    Frames(12);
+
+    ASSERT_FALSE(conductor.IsLifted());
+    EXPECT_EQ(present.GetTransform().Parent(), &outsideManager.GetTransform()) << "parents restored";
+    EXPECT_EQ(absent.GetTransform().Parent(), &insideManager.GetTransform());
+    EXPECT_EQ(block.GetTransform().Parent(), &switchParent.GetTransform());
+    EXPECT_TRUE(absent.IsEnabled()) << "the counterpart is enabled on the drop";
+    EXPECT_TRUE(Near(present.GetTransform().Position(), QuarterTurn(Top(1, 0))));
+    EXPECT_TRUE(Near(present.GetTransform().Forward(), Vec3::Forward())) << "an obstacle keeps its orientation";
+    // The counterpart turned the same quarter about the mirror pivot.
+    const Vec3 mirrorVertex = counterpartStart + (Vertex() - Top(1, 0));
+    EXPECT_TRUE(Near(absent.GetTransform().Position(),
+                     mirrorVertex + Quat::Euler(0.0f, 90.0f, 0.0f) * (counterpartStart - mirrorVertex)));
+    // The block turned with the turntable: it now lies along x across Top(1,1) and Top(0,1).
+    EXPECT_TRUE(Near(block.GetTransform().Forward(), Quat::Euler(0.0f, 90.0f, 0.0f) * Vec3::Forward()));
+    EXPECT_TRUE(Near(left.GetTransform().Position(), Top(1, 1)));
+    EXPECT_TRUE(Near(right.GetTransform().Position(), Top(0, 1)));
+    EXPECT_EQ(block.GetRightNode(), &_outside->At("Top(0,0,1)")) << "it found its nodes again where it landed";
+    EXPECT_EQ(block.SurfaceType(), NodeSurface::GROUND);
 }
 
 TEST_F(ConductorFriendTest, SurfacesAreReadBeforeAndUnderTheNextRotationAndTheTurntableIsPutBack) {
