@@ -6,6 +6,8 @@ cd "$(dirname "$0")/.."
 source scripts/deps.sh
 
 seconds="${1:-10}"
+# Leaks of system libraries that our code cannot free are listed in fuzz/lsan.supp.
+export LSAN_OPTIONS="suppressions=$PWD/fuzz/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 tako_install_deps
 cmake --preset fuzz >/dev/null
 # Each folder fuzz/<name> makes the target fuzz_<name>; only those (and what they link) are built.

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "../OffscreenGl.h"
 #include "app/PlatformRuntime.h"
 #include "camera/CRTPixel.h"
 #include "camera/UnderwaterEffectController.h"
@@ -35,21 +36,11 @@ void BM_LevelFrameWithScreenEffects(benchmark::State& state) {
         state.SkipWithError("content not installable");
         return;
     }
-    tako::WindowOptions options;
-    options.width = 1280;
-    options.height = 720;
-    options.offscreen = true;
-    options.vsync = false;
-    std::string error;
-    std::unique_ptr<tako::SdlWindow> window = tako::SdlWindow::Open(options, error);
-    if (window == nullptr) {
-        state.SkipWithError(("no offscreen GL: " + error).c_str());
+    tako::bench::OffscreenGl gl;
+    if (!gl.Open(1280, 720)) {
+        state.SkipWithError(("no offscreen GL: " + gl.error).c_str());
         return;
     }
-    auto backend = std::make_unique<tako::GlRenderBackend>();
-    backend->SetOwnScreenTarget(true);
-    tako::RenderSystem::Instance().SetBackend(backend.get());
-    tako::Screen::SetSize(1280, 720);
 
     tako::Engine::Instance().Reset();
     if (!tako::Engine::Instance().Boot("Level003")) {
@@ -79,13 +70,12 @@ void BM_LevelFrameWithScreenEffects(benchmark::State& state) {
         tako::Engine::Instance().Frame(1.0 / 60.0);
         allocations += tako::test::AllocationCount() - before;
         ++frames;
-        pixels = backend->ReadScreen(width, height);  // waits for the drawing
+        pixels = gl.backend->ReadScreen(width, height);  // waits for the drawing
         benchmark::DoNotOptimize(pixels.data());
     }
     state.counters["allocs"] = static_cast<double>(allocations) / static_cast<double>(frames > 0 ? frames : 1);
-    state.counters["draws"] = backend->DrawCalls();
+    state.counters["draws"] = gl.backend->DrawCalls();
     tako::Engine::Instance().Reset();
-    tako::RenderSystem::Instance().SetBackend(nullptr);
 }
 BENCHMARK(BM_LevelFrameWithScreenEffects)
     ->ArgName("effects")

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "../OffscreenGl.h"
 #include "app/PlatformRuntime.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
@@ -34,31 +35,7 @@ bool Install() {
     return ok;
 }
 
-struct Offscreen {
-    std::unique_ptr<tako::SdlWindow> window;
-    std::unique_ptr<tako::GlRenderBackend> backend;
-    std::string error;
-
-    bool Open(int width, int height) {
-        tako::WindowOptions options;
-        options.width = width;
-        options.height = height;
-        options.offscreen = true;
-        options.vsync = false;
-        window = tako::SdlWindow::Open(options, error);
-        if (window == nullptr) return false;
-        backend = std::make_unique<tako::GlRenderBackend>();
-        backend->SetOwnScreenTarget(true);
-        tako::RenderSystem::Instance().SetBackend(backend.get());
-        tako::Screen::SetSize(width, height);
-        return backend->Ready();
-    }
-    ~Offscreen() {
-        tako::RenderSystem::Instance().SetBackend(nullptr);
-        backend.reset();
-        window.reset();
-    }
-};
+using Offscreen = tako::bench::OffscreenGl;
 
 // The runtime installed and the offscreen context open at 1280x720, or the benchmark skipped with the reason.
 bool Open(benchmark::State& state, Offscreen& gl) {

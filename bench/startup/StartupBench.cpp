@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "../OffscreenGl.h"
 #include "app/PlatformRuntime.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
@@ -58,10 +59,10 @@ void ForgetEverything() {
     }
 }
 
-// The main menu is in and its enter transition has played: the player sees it and can press Play.
+// The main menu is in and its enter transition has played: the player sees its title page and can press Play.
 bool MenuInteractive() {
     if (tako::Scenes::Active().Name != "MainMenu") return false;
-    tako::SceneObject* fader = tako::SceneObject::Find("UIManager/ScreenFader");
+    tako::SceneObject* fader = tako::SceneObject::Find("UI/ScreenFader");
     tako::Animator* animator = fader != nullptr ? fader->GetComponent<tako::Animator>() : nullptr;
     const tako::ScreenFader* screen = fader != nullptr ? fader->GetComponent<tako::ScreenFader>() : nullptr;
     return animator != nullptr && screen != nullptr && animator->IsInState(screen->EnterClip()) &&
@@ -128,23 +129,12 @@ void BM_StartToInteractiveMenuOffscreen(benchmark::State& state) {
         state.SkipWithError("content not installable");
         return;
     }
-    tako::WindowOptions options;
-    options.width = 1280;
-    options.height = 720;
-    options.offscreen = true;
-    options.vsync = false;
-    std::string error;
-    std::unique_ptr<tako::SdlWindow> window = tako::SdlWindow::Open(options, error);
-    if (window == nullptr) {
-        state.SkipWithError(("no offscreen GL: " + error).c_str());
+    tako::bench::OffscreenGl gl;
+    if (!gl.Open(1280, 720)) {
+        state.SkipWithError(("no offscreen GL: " + gl.error).c_str());
         return;
     }
-    auto backend = std::make_unique<tako::GlRenderBackend>();
-    backend->SetOwnScreenTarget(true);
-    tako::RenderSystem::Instance().SetBackend(backend.get());
-    tako::Screen::SetSize(1280, 720);
     MeasureStart(state);
-    tako::RenderSystem::Instance().SetBackend(nullptr);
 }
 BENCHMARK(BM_StartToInteractiveMenuOffscreen)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 #endif

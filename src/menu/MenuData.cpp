@@ -174,7 +174,7 @@ void MenuData::SetPlayerSceneAchievement(int buildIndex, std::int32_t value) {
 }
 
 std::int32_t MenuData::StepLimit(int chapter, std::int32_t target) {
-    if (target < 0) return NoBest;
+    if (target <= 0) return NoBest;
     if (chapter <= 2) return target * 2;
     return static_cast<std::int32_t>(std::floor(static_cast<double>(target) * 1.5));
 }

@@ -94,7 +94,7 @@ public:
     static void SetPlayerSceneAchievement(int buildIndex, std::int32_t value);
 
     // The steps a level allows: twice the target in chapters 0-2, the whole part of 1.5 times it after. No
-    // target (below 0), no limit: NoBest.
+    // target (not above 0: no level is walked in no steps), no limit: NoBest.
     static std::int32_t StepLimit(int chapter, std::int32_t target);
 
     // The cloud achievements of finished levels and chapters ("level1", "chapter1".."chapter6", "chapterAll"),

@@ -1,9 +1,10 @@
 #include "stamina/Morethancontrol.h"
 
-#include <cmath>
+#include <optional>
 #include <string>
 
 #include "level/GameLevelManager.h"
+#include "menu/MenuData.h"
 #include "platform/core/SceneObject.h"
 #include "platform/io/Log.h"
 #include "player/PlayerInput.h"
@@ -34,12 +35,6 @@ std::optional<int> SavedInt(const char* recordId, const std::string& key) {
 
 void Morethancontrol::Fields(FieldList<Morethancontrol>& f) { f.Add("limitNum", &Morethancontrol::limitNum); }
 
-std::optional<int> Morethancontrol::LimitFor(std::optional<int> target, int chapter) {
-    if (!target || *target <= 0) return std::nullopt;
-    const double factor = chapter < 3 ? 2.0 : 1.5;
-    return static_cast<int>(std::floor(factor * *target));
-}
-
 void Morethancontrol::Created() {
     if (SceneObject* manager = SceneObject::Find("GameLevelManager")) {
         _levelManager = manager->GetComponent<GameLevelManager>();
@@ -51,12 +46,12 @@ void Morethancontrol::Created() {
     }
     if (SceneObject* panel = MoreThanlimit.Get()) panel->SetActive(false);
 
+    // Without the saved progress (a level started on its own) there is no target.
     const std::optional<int> boundary = SavedInt(LevelManager::PersistentGameDataId, "ChapterBoundary");
-    const std::optional<int> target =
-        boundary ? SavedInt(LevelManager::PlayerDataId, std::to_string(*boundary)) : std::nullopt;
-    const std::optional<int> limit =
-        LimitFor(target, SavedInt(LevelManager::PersistentGameDataId, "ChapterState").value_or(0));
-    limitNum = limit ? *limit : -1;
+    const std::int32_t target = boundary ? MenuData::GetSceneAchievement(*boundary) : MenuData::NoTarget;
+    const std::int32_t limit =
+        MenuData::StepLimit(SavedInt(LevelManager::PersistentGameDataId, "ChapterState").value_or(0), target);
+    limitNum = limit == MenuData::NoBest ? -1 : limit;
 }
 
 void Morethancontrol::Update() {

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <optional>
-
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 
@@ -11,16 +9,13 @@ class GameLevelManager;
 
 // The step limit of a level: once the selected character has walked more nodes than `limitNum`, play stops
 // (the level's player input is switched off) and the panel "morethanlimit" offers a retry or the way back.
-// The limit is the level's step target (saved under the build index in "ChapterBoundary") times 2 in
-// chapters 0-2 and 1.5 after, rounded down; a level without a stored target has no limit.
+// The limit is the menu's step limit (`MenuData::StepLimit`) of the level's step target, saved under the build
+// index in "ChapterBoundary", in the chosen chapter; a level without a stored target has no limit.
 class Morethancontrol : public Component {
     TAKO_COMPONENT(Morethancontrol, Component)
 
 public:
     static constexpr const char* PanelName = "morethanlimit";
-
-    // The step limit of a target in a chapter; none without a target (missing or not above 0).
-    static std::optional<int> LimitFor(std::optional<int> target, int chapter);
 
     void Created() override;
     void Update() override;

@@ -66,10 +66,12 @@ void RestrictionsMangar::Created() {
     instance = this;
     KeepAcrossLoads(Owner());
     IsFirstGame();
+    LevelStartGate::Install(&_startGate);
 }
 
 void RestrictionsMangar::Destroyed() {
     if (instance.Get() != this) return;
+    LevelStartGate::Uninstall(&_startGate);
     SavePowerData();
     instance = nullptr;
 }

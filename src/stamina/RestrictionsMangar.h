@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "menu/LevelStartGate.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/services/DateTime.h"
@@ -14,6 +15,7 @@ namespace tako {
 // "CurrentTime" (the due time of the next point), read back and caught up when created.
 //
 // One manager per run: it survives scene loads, and a second one arriving with a scene removes its own object.
+// While it lives it is the menu's level start gate: a start needs a point and spends it.
 class RestrictionsMangar : public Component {
     TAKO_COMPONENT(RestrictionsMangar, Component)
 
@@ -61,6 +63,17 @@ public:
     static void Fields(FieldList<RestrictionsMangar>& f);
 
 private:
+    // The menu's gate over this manager's points.
+    class StartGate final : public ILevelStartGate {
+    public:
+        explicit StartGate(RestrictionsMangar& stamina) : _stamina(stamina) {}
+        bool CanStartLevel() override { return _stamina.CanStartLevel(); }
+        void LevelStarted() override { _stamina.TrySpendPoint(); }
+
+    private:
+        RestrictionsMangar& _stamina;
+    };
+
     void IsFirstGame();
     void InitPower();
     void StopCountDown();
@@ -75,6 +88,7 @@ private:
     TimeSpan span;
     bool _isCountDown = false;
     RoutineHandle _countDown;
+    StartGate _startGate{*this};
 };
 
 }  // namespace tako

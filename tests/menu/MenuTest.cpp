@@ -215,7 +215,8 @@ TEST_F(MenuTest, TargetsBestsAndLimits) {
         std::int32_t limit;
     };
     for (const LimitCase& c : {LimitCase{0, 7, 14}, LimitCase{1, 7, 14}, LimitCase{2, 6, 12}, LimitCase{3, 7, 10},
-                               LimitCase{4, 6, 9}, LimitCase{5, 5, 7}, LimitCase{0, 0, 0},
+                               LimitCase{4, 6, 9}, LimitCase{5, 5, 7}, LimitCase{4, 9, 13}, LimitCase{3, 1, 1},
+                               LimitCase{0, 0, MenuData::NoBest}, LimitCase{3, 0, MenuData::NoBest},
                                LimitCase{2, MenuData::NoTarget, MenuData::NoBest},
                                LimitCase{4, MenuData::NoTarget, MenuData::NoBest}}) {
         SCOPED_TRACE("chapter " + std::to_string(c.chapter + 1) + ", target " + std::to_string(c.target));
@@ -481,14 +482,15 @@ TEST_F(MenuTest, TheLevelPageOfANewGame) {
 }
 
 TEST_F(MenuTest, StartingALevelSpendsOneStaminaPointOnce) {
-    CountingGate gate;
-    LevelStartGate::Install(&gate);
     OpenMenu();
     Menu().ChangeMenu(MenuState::ChapterMenu);
     Frames(1);
     LevelButton(0).OpenLevelSelect();
     Seconds(1.2);
     MenuLevelButton& play = *FindFirstOfType<LevelMenuController>(true)->PlayButton();
+    // In place of the stamina manager the page's display has made by now.
+    CountingGate gate;
+    LevelStartGate::Install(&gate);
 
     gate.points = 0;
     LogCapture log;

@@ -1,9 +1,11 @@
 // The stamina manager on the fake clock and the stored preferences: first run, catch-up from what a closed game
-// stored (garbage included), the countdown while running, the setter's rules, and one manager per run.
+// stored (garbage included), the countdown while running, the setter's rules, one manager per run, and the
+// menu's level start gate it provides while it lives.
 #include <optional>
 #include <string>
 
 #include "StaminaFixture.h"
+#include "menu/LevelStartGate.h"
 #include "stamina/RestrictionsMangar.h"
 
 namespace tako::staminatest {
@@ -149,6 +151,38 @@ TEST_F(RestrictionsMangarTest, ASecondManagerAfterASceneReloadRemovesItselfAndTh
     EXPECT_EQ(first.CurrentValue(), 4);
     EXPECT_TRUE(first.IsCountDown());
     Scenes::Unregister("Again");
+}
+
+TEST_F(RestrictionsMangarTest, WhileItLivesTheManagerIsTheMenusLevelStartGate) {
+    Scenes::Register("Again", AddManager);
+    Boot(AddManager);
+    ILevelStartGate* gate = LevelStartGate::Installed();
+    ASSERT_NE(gate, nullptr);
+    for (int points = 5; points > 0; --points) {
+        EXPECT_TRUE(gate->CanStartLevel()) << points << " points";
+        gate->LevelStarted();
+        EXPECT_EQ(Manager().CurrentValue(), points - 1);
+    }
+    EXPECT_FALSE(gate->CanStartLevel());
+    gate->LevelStarted();
+    EXPECT_EQ(Manager().CurrentValue(), 0);
+    EXPECT_EQ(Prefs::GetInt("LastValue", -1), 0);
+    Manager().AddPoint();
+    EXPECT_TRUE(gate->CanStartLevel());
+
+    // The copy that comes with a reloaded scene removes itself and leaves the running manager's gate in place.
+    Scenes::Load("Again");
+    Frames(8);
+    ASSERT_EQ(Scenes::Active().Name, "Again");
+    EXPECT_EQ(LevelStartGate::Installed(), gate);
+    gate->LevelStarted();
+    EXPECT_EQ(Manager().CurrentValue(), 0);
+    Scenes::Unregister("Again");
+
+    Destroy(Manager().Owner());
+    Frames(1);
+    EXPECT_EQ(RestrictionsMangar::Existing(), nullptr);
+    EXPECT_EQ(LevelStartGate::Installed(), nullptr);
 }
 
 TEST_F(RestrictionsMangarTest, WithoutAManagerInTheSceneOneIsMadeFromTheStoredPoints) {

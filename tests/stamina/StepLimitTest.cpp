@@ -1,6 +1,6 @@
-// The step limit: twice the level's target in chapters 0-2, 1.5 times after, none without a target; the panel
-// opens on the first step over it, switches the input off, and its buttons restart through a rewarded video or go
-// back to the levels.
+// The step limit in a level: the menu's limit of the stored target in the chosen chapter, none without a target;
+// the panel opens on the first step over it, switches the input off, and its buttons restart through a rewarded
+// video or go back to the levels.
 #include <optional>
 
 #include "LevelFixture.h"
@@ -21,22 +21,6 @@ namespace tako::staminatest {
 namespace {
 
 using Ostrel::SceneManagement::PersistentDataManager;
-
-TEST(StepLimitRuleTest, TheLimitIsTheTargetTimesTheChaptersFactorAndNoneWithoutATarget) {
-    struct Case {
-        std::optional<int> target;
-        int chapter;
-        std::optional<int> limit;
-    };
-    const Case cases[] = {
-        {7, 0, 14}, {7, 2, 14}, {7, 3, 10}, {7, 5, 10}, {9, 4, 13}, {1, 3, 1},
-        {std::nullopt, 0, std::nullopt}, {0, 0, std::nullopt}, {-1, 2, std::nullopt},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(Morethancontrol::LimitFor(c.target, c.chapter), c.limit)
-            << "target " << c.target.value_or(-99) << ", chapter " << c.chapter;
-    }
-}
 
 // The small test level after a fresh game's start scene, with the level's target (or none) stored under its
 // ChapterBoundary and the chosen chapter; the scriptable advertising service and preferences of its own.
