@@ -7,6 +7,7 @@
 #include "platform/io/Log.h"
 #include "player/ComponentByType.h"
 #include "player/Tako.h"
+#include "puzzle/ConductorFriend.h"
 #include "save/SavedData.h"
 
 namespace tako {
@@ -56,6 +57,14 @@ void MechanicManager::Start() {
     for (int i = 0; i < self.ChildCount(); ++i) {
         SceneObject& child = self.GetChild(i).Owner();
         if (ComponentByType(child, "TeleportFriend") != nullptr) _teleportFriends.emplace_back(&child);
+    }
+    // Each conductor starts with its place in the list.
+    if (GameLevelManager* level = _levelManager.Get()) {
+        for (std::size_t i = 0; i < _conductorFriend.size(); ++i) {
+            if (auto* conductor = _conductorFriend[i]->GetComponent<tako::ConductorFriend>()) {
+                conductor->StartInit(*level, static_cast<int>(i));
+            }
+        }
     }
     SavePlayerStates(*this);
 }

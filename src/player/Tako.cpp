@@ -29,6 +29,7 @@
 #include "player/PlayerPivotPoint.h"
 #include "player/PlayerSafeStateObserver.h"
 #include "player/Slider.h"
+#include "puzzle/ConductorFriend.h"
 #include "save/GameRecords.h"
 #include "save/SavedData.h"
 #include "world/CubeManager.h"
@@ -685,6 +686,10 @@ void Tako::OnDrop(Transform& conductor, NodeSurface nodeSurface) {
         partner->GetTransform().SetPosition(GetTransform().Position() + _otherOffset);
     }
 }
+
+void Tako::OnLift(ConductorFriend& conductor, NodeSurface nodeSurface) { OnLift(conductor.ThisTransform(), nodeSurface); }
+
+void Tako::OnDrop(ConductorFriend& conductor, NodeSurface nodeSurface) { OnDrop(conductor.ThisTransform(), nodeSurface); }
 
 // --- safe state ---
 

@@ -16,6 +16,7 @@
 #include "player/ISwippableObserver.h"
 #include "player/ITappable.h"
 #include "player/PlayerSelection.h"
+#include "puzzle/IConductorFriendEffectee.h"
 #include "world/NodeLinkGraph.h"
 #include "world/NodeSurface.h"
 
@@ -36,7 +37,11 @@ class Slider;
 // the path of nodes found by the path search, one node at a time. Its logical foot point is the child
 // "PivotPoint"; its visible body ("Mesh", rotating about "BodyPivot") is pushed toward the camera on walls and
 // corners, lifted onto the drop plane while the view turns and turned upright on its surface.
-class Tako : public Component, public ITappable, public ISwippableObserver, public ISnapObserver {
+class Tako : public Component,
+             public ITappable,
+             public ISwippableObserver,
+             public ISnapObserver,
+             public IConductorFriendEffectee {
     TAKO_COMPONENT(Tako, Component)
 
 public:
@@ -151,14 +156,16 @@ public:
     void OnSnapping(MechanicManager& mechanicManager) override;
     void OnSnapRelease(MechanicManager& mechanicManager) override;
 
-    // --- carried by a conductor ---
-    NodeSurface SurfaceType() const { return _surfaceType; }
-    Transform* OriginalParentTransform() const { return _originalParentTransform.Get(); }
-    void SetOriginalParentTransform(Ref<Transform> parent) { _originalParentTransform = parent; }
+    // --- carried by a conductor (a Tako shut in a cage on its turntable) ---
+    NodeSurface SurfaceType() const override { return _surfaceType; }
+    Transform* OriginalParentTransform() const override { return _originalParentTransform.Get(); }
+    void SetOriginalParentTransform(Transform* parent) override { _originalParentTransform = parent; }
     // Re-parents under the carrier, remembering the mechanic manager as the parent to return to.
     void OnLift(Transform& conductor, NodeSurface nodeSurface);
+    void OnLift(ConductorFriend& conductor, NodeSurface nodeSurface) override;
     // Back under the original parent; the partner follows at OtherOffset.
     void OnDrop(Transform& conductor, NodeSurface nodeSurface);
+    void OnDrop(ConductorFriend& conductor, NodeSurface nodeSurface) override;
 
     // --- properties ---
     float MoveSpeed() const { return _moveSpeed; }

@@ -9,6 +9,7 @@
 #include "platform/core/MethodRegistry.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
+#include "platform/io/Log.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
@@ -111,6 +112,14 @@ Node* Friend::GetCurrentNode() const {
     const std::vector<Collider*> found =
         Physics::OverlapBox(ColliderCentre(), box->Size(), Quat::Identity(), LayerMask::GetMask("Node"));
     return found.empty() ? nullptr : found.front()->GetComponent<Node>();
+}
+
+NodeSurface Friend::CurrentNodeSurface() const {
+    if (const Node* node = GetCurrentNode()) {
+        return node->NodeSurface();
+    }
+    Log::Warning(Name() + " stands on no node; its surface is not read");
+    return NodeSurface::OVERLAP;
 }
 
 NodeCornerType Friend::GetCornerNodeType() const {

@@ -44,6 +44,8 @@ public:
     virtual void StartInit(GameLevelManager& levelManager);
     // The node under the friend (a box query of its collider on layer "Node"), or null.
     virtual Node* GetCurrentNode() const;
+    // The surface of that node; OVERLAP, with a warning naming the friend, when it stands on no node.
+    NodeSurface CurrentNodeSurface() const;
     // The bend of the corner the friend's node lies in; NONE on no node or on a flat face.
     virtual NodeCornerType GetCornerNodeType() const;
     // Whether something on the ignoring layers stands at the friend's place.
@@ -66,6 +68,8 @@ public:
 
 protected:
     Animator* SelectMeAnimator() const;
+    ParticleSystem* ActivateParticle() const { return _activateParticle.Get(); }
+    bool DisplayActivatedParticle() const { return _displayActivatedParticle; }
 
 private:
     // Starts or stops the colour flash of the friend's ColorTransform.

@@ -6,7 +6,7 @@
 #include "platform/io/Log.h"
 #include "platform/physics/Collider.h"
 #include "player/Slider.h"
-#include "puzzle/IConductorPivot.h"
+#include "puzzle/ConductorFriend.h"
 #include "puzzle/ObstacleManager.h"
 
 namespace tako {
@@ -115,21 +115,20 @@ ObstacleManager* Obstacle::Manager() const {
     return parent != nullptr ? parent->GetComponentInParent<ObstacleManager>(true) : nullptr;
 }
 
-void Obstacle::OnLift(SceneObject& conductor, NodeSurface nodeSurface) {
+void Obstacle::OnLift(ConductorFriend& conductor, NodeSurface nodeSurface) {
     (void)nodeSurface;
-    IConductorPivot* pivot = conductor.GetComponent<IConductorPivot>();
-    Transform& turning = pivot != nullptr ? pivot->ThisTransform() : conductor.GetTransform();
     _orignalParentTransform = GetTransform().Parent();
-    if (Obstacle* other = _other.Get(); other != nullptr && pivot != nullptr) {
-        Transform& mirror = pivot->GetOtherTransform(other->GetTransform(),
-                                                     conductor.GetTransform().Position() - GetTransform().Position());
+    if (Obstacle* other = _other.Get()) {
+        // The counterpart turns about the mirror pivot that stands to it as the conductor stands to this copy.
+        Transform& mirror = conductor.GetOtherTransform(other->GetTransform(),
+                                                        conductor.GetTransform().Position() - GetTransform().Position());
         _otherOriginalParentTransform = other->GetTransform().Parent();
         other->GetTransform().SetParent(&mirror, true);
     }
-    GetTransform().SetParent(&turning, true);
+    GetTransform().SetParent(&conductor.ThisTransform(), true);
 }
 
-void Obstacle::OnDrop(SceneObject& conductor, NodeSurface nodeSurface) {
+void Obstacle::OnDrop(ConductorFriend& conductor, NodeSurface nodeSurface) {
     (void)conductor;
     (void)nodeSurface;
     GetTransform().SetParent(_orignalParentTransform.Get(), true);

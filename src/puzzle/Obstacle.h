@@ -39,8 +39,8 @@ public:
     NodeSurface SurfaceType() const override { return _surfaceType; }
     Transform* OriginalParentTransform() const override { return _orignalParentTransform.Get(); }
     void SetOriginalParentTransform(Transform* parent) override { _orignalParentTransform = parent; }
-    void OnLift(SceneObject& conductor, NodeSurface nodeSurface) override;
-    void OnDrop(SceneObject& conductor, NodeSurface nodeSurface) override;
+    void OnLift(ConductorFriend& conductor, NodeSurface nodeSurface) override;
+    void OnDrop(ConductorFriend& conductor, NodeSurface nodeSurface) override;
 
     int MoveUnits() const { return _moveUnits; }
     void SetMoveUnits(int units) { _moveUnits = units; }

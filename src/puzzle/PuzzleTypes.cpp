@@ -6,6 +6,12 @@
 #include "platform/core/MethodRegistry.h"
 #include "platform/core/TypeInfo.h"
 #include "player/MechanicManager.h"
+#include "puzzle/ChangeConductorBoxColliderSize.h"
+#include "puzzle/ConductorFriend.h"
+#include "puzzle/CornerBendingAnchovy.h"
+#include "puzzle/CornerBendingLizerd.h"
+#include "puzzle/CornerBendingTeleporter.h"
+#include "puzzle/CornerBendingWall.h"
 #include "puzzle/DeathPlane.h"
 #include "puzzle/EndButton.h"
 #include "puzzle/Endpoint.h"
@@ -20,6 +26,7 @@
 #include "puzzle/SliderSwitch.h"
 #include "puzzle/SliderSwitchObstacle.h"
 #include "puzzle/StartPoint.h"
+#include "puzzle/TeleportFriend.h"
 
 namespace tako {
 
@@ -34,6 +41,15 @@ void RegisterPuzzleTypes() {
     TypeRegistry::Register<Friend>();
     TypeRegistry::Register<FriendNode>();
     TypeRegistry::Register<Popup>();
+    TypeRegistry::Register<TeleportFriend>();
+    TypeRegistry::Register<ConductorFriend>();
+    TypeRegistry::Register<ChangeConductorBoxColliderSize>();
+    REGISTER_METHOD(ChangeConductorBoxColliderSize, IncreaseSize);
+    REGISTER_METHOD(ChangeConductorBoxColliderSize, DecreaseSize);
+    TypeRegistry::Register<CornerBendingWall>();
+    TypeRegistry::Register<CornerBendingAnchovy>();
+    TypeRegistry::Register<CornerBendingLizerd>();
+    TypeRegistry::Register<CornerBendingTeleporter>();
     TypeRegistry::Register<Obstacle>();
     TypeRegistry::Register<ObstacleMesh>();
     TypeRegistry::Register<ObstacleManager>();

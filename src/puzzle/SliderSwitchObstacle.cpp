@@ -9,7 +9,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
 #include "puzzle/CornerQuery.h"
-#include "puzzle/IConductorPivot.h"
+#include "puzzle/ConductorFriend.h"
 #include "world/Node.h"
 #include "world/QuadShadow.h"
 #include "world/WallLink.h"
@@ -127,18 +127,27 @@ NodeCornerType SliderSwitchObstacle::GetCornerNodeType() const {
     return left == GetRightCornerNodeType() ? left : NodeCornerType::NONE;
 }
 
-void SliderSwitchObstacle::OnLift(SceneObject& conductor, NodeSurface nodeSurface) {
+void SliderSwitchObstacle::OnLift(ConductorFriend& conductor, NodeSurface nodeSurface) {
     (void)nodeSurface;
-    IConductorPivot* pivot = conductor.GetComponent<IConductorPivot>();
     _orignalParentTransform = GetTransform().Parent();
-    GetTransform().SetParent(pivot != nullptr ? &pivot->ThisTransform() : &conductor.GetTransform(), true);
+    GetTransform().SetParent(&conductor.ThisTransform(), true);
 }
 
-void SliderSwitchObstacle::OnDrop(SceneObject& conductor, NodeSurface nodeSurface) {
+void SliderSwitchObstacle::OnDrop(ConductorFriend& conductor, NodeSurface nodeSurface) {
     (void)conductor;
     (void)nodeSurface;
     GetTransform().SetParent(_orignalParentTransform.Get(), true);
     FindSurface();
+}
+
+NodeSurface SliderSwitchObstacle::ReadTurnSurface() {
+    FindSurface();
+    return _surfaceType;
+}
+
+NodeCornerType SliderSwitchObstacle::ReadTurnCorner() {
+    FindSurface();
+    return GetCornerNodeType();
 }
 
 }  // namespace tako

@@ -47,8 +47,14 @@ public:
     NodeSurface SurfaceType() const override { return _surfaceType; }
     Transform* OriginalParentTransform() const override { return _orignalParentTransform.Get(); }
     void SetOriginalParentTransform(Transform* parent) override { _orignalParentTransform = parent; }
-    void OnLift(SceneObject& conductor, NodeSurface nodeSurface) override;
-    void OnDrop(SceneObject& conductor, NodeSurface nodeSurface) override;
+    void OnLift(ConductorFriend& conductor, NodeSurface nodeSurface) override;
+    // Back under its parent; its surface is read again where it landed.
+    void OnDrop(ConductorFriend& conductor, NodeSurface nodeSurface) override;
+    // The block lies across its two nodes, so it turns with the turntable.
+    bool TurnsWithTurntable() const override { return true; }
+    // Its surface and corner kind where it stands now (the surface is read again first).
+    NodeSurface ReadTurnSurface() override;
+    NodeCornerType ReadTurnCorner() override;
 
     // --- IPuzzleElement ---
     PlayerSelection Location() const override { return _location; }

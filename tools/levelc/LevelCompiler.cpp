@@ -317,6 +317,48 @@ private:
     }
     static std::string FriendPath(const FriendElement& f) { return "MechanicManager/Friend_" + f.name; }
 
+    // --- conductors ---
+    static std::string ConductorPath(const ConductorElement& c) { return "MechanicManager/Conductor_" + c.name; }
+    // Where four tops (or floors) meet: the (+x,+z) corner of the conductor's face.
+    Vec3 ConductorPosition(const ConductorElement& c) const {
+        return NodeAt(c.at, "conductor").position + Vec3{5.0f, 0.0f, 5.0f};  // half a cube each way
+    }
+    void CheckConductors(std::set<std::string>& names) const {
+        for (const ConductorElement& c : _level.conductors) {
+            NodeAt(c.at, "conductor");
+            if (!names.insert("conductor " + c.name).second) Fail(c.line, "conductor \"" + c.name + "\" is given twice");
+        }
+    }
+    // Each conductor under the mechanic manager, which starts it: its body, the turntable ("Parent") with the
+    // disc, its marks and the spotlight's pool of light.
+    void AddConductors(Json& mechanic) {
+        for (const ConductorElement& c : _level.conductors) {
+            const std::string path = ConductorPath(c);
+            Json o = Prefab("LevelConductor", "Conductor_" + c.name);
+            o["layer"] = "Friend";
+            Place(o, ConductorPosition(c));
+            const World w = c.at.world;
+            for (const char* part : {"Body/Shell", "Body/Mantle", "Body/Foot0", "Body/Foot1", "Body/Foot2", "Body/Baton"}) {
+                Look(o, part, Palette(w, "Friend"));
+            }
+            for (const char* eye : {"Body/EyeL", "Body/EyeR"}) {
+                Look(o, eye, Palette(w, "FriendEye"));
+                Look(o, std::string(eye) + "/Pupil", Palette(w, "FriendPupil"));
+            }
+            Look(o, "Parent/Mesh/Platform/Disc", Palette(w, "Turntable"));
+            for (const char* mark : {"Parent/Mesh/Platform/Rim", "Parent/Mesh/Platform/Arrow", "Parent/Mesh/Platform/ArrowTip"}) {
+                Look(o, mark, Palette(w, "TurntableMark"));
+            }
+            Look(o, "Parent/Mesh/Platform/spotlight/Pool", Palette(w, "Spotlight"));
+            AddComponents(o, _filler.Components("conductor", {{"location", Location(w)},
+                                                              {"body", Ref(path)},
+                                                              {"turntable", Ref(path + "/Parent")},
+                                                              {"bend", c.bend},
+                                                              {"overlapMask", LayerMask::GetMask({"Player", "Friend", "Obstacle"})}}));
+            AddChild(mechanic, std::move(o));
+        }
+    }
+
     // The scene path of a step's target ("popup hello", "friend Ika", "tako outside"), or empty when it names
     // nothing of the level.
     std::string TargetPath(const std::string& target) const {
@@ -474,6 +516,7 @@ private:
     // Triggers, popups and steps name what the level has; their nodes are live.
     void CheckScripts() const {
         std::set<std::string> names;
+        CheckConductors(names);
         for (const FriendElement& f : _level.friends) {
             NodeAt(f.at, "friend");
             if (!names.insert("friend " + f.name).second) Fail(f.line, "friend \"" + f.name + "\" is given twice");
@@ -868,6 +911,7 @@ private:
             AddComponents(o, _filler.Components("friend", {{"location", Location(f.at.world)}, {"body", Ref(FriendPath(f))}}));
             AddChild(mechanic, std::move(o));
         }
+        AddConductors(mechanic);
         roots.push_back(std::move(mechanic));
 
         Json sequencers = Object("EventObjectSequencers");

@@ -210,7 +210,7 @@ void ReadElements(LevelDescription& d, const TextValue& elements) {
     const std::string& file = d.file;
     if (!elements.IsMap()) Fail(file, elements.line, "elements must be a list of \"kind: ...\" lines");
     // Kinds of the mechanics whose pieces the compiler does not place yet.
-    static const std::set<std::string> later{"cage", "lizard", "conductor", "teleport", "onnode"};
+    static const std::set<std::string> later{"cage", "lizard", "teleport", "onnode"};
     const auto name = [&](const TextValue& map, const char* what) {
         const TextValue* n = map.Find("name");
         if (n == nullptr) Fail(file, map.line, std::string(what) + " needs a \"name\"");
@@ -260,6 +260,17 @@ void ReadElements(LevelDescription& d, const TextValue& elements) {
             if (!value.IsMap()) Fail(file, value.line, "friend is written \"{name: Ika, at: <node>}\"");
             OnlyKeys(value, {"name", "at"}, file, "friend");
             d.friends.push_back({name(value, "a friend"), address(value, "at", "friend"), value.line});
+        } else if (kind == "conductor") {
+            if (!value.IsMap()) Fail(file, value.line, "conductor is written \"{name: Spin, at: <node>, bend: None}\"");
+            OnlyKeys(value, {"name", "at", "bend"}, file, "conductor");
+            ConductorElement c{name(value, "a conductor"), address(value, "at", "conductor"), "None", value.line};
+            if (const TextValue* b = value.Find("bend")) c.bend = Scalar(*b, file, "bend");
+            static const std::set<std::string> bends{"None", "LeftIn", "LeftOut", "RightIn", "RightOut"};
+            if (bends.count(c.bend) == 0) Fail(file, value.line, "a conductor's bend is None, LeftIn, LeftOut, RightIn or RightOut");
+            if (c.at.face != Face::Top && c.at.face != Face::Floor) {
+                Fail(file, value.line, "a conductor stands on the ground: its node is a top (outside) or a floor (inside)");
+            }
+            d.conductors.push_back(c);
         } else if (kind == "popup") {
             if (!value.IsMap()) Fail(file, value.line, "popup is written \"{name: hello, over: <node>, run: <sequence>}\"");
             OnlyKeys(value, {"name", "over", "run", "hidden"}, file, "popup");

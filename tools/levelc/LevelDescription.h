@@ -61,6 +61,16 @@ struct FriendElement {
     int line = 0;
 };
 
+// A conductor on its turntable, standing where the tops (outside) or floors (inside) of four cells meet: at
+// the (+x,+z) corner of the face `at` names. A tap turns what stands on those four faces a quarter turn.
+// `bend` picks the spotlight's look (None, LeftIn, LeftOut, RightIn, RightOut).
+struct ConductorElement {
+    std::string name;
+    NodeAddress at;
+    std::string bend = "None";
+    int line = 0;
+};
+
 // A speech bubble over a node; a tap runs its sequence. `hidden` bubbles wait for a show step.
 struct PopupElement {
     std::string name;
@@ -153,6 +163,7 @@ struct LevelDescription {
     std::vector<NodeAddress> exits;
     std::vector<IllusionLink> links;
     std::vector<FriendElement> friends;
+    std::vector<ConductorElement> conductors;
     std::vector<PopupElement> popups;
     std::vector<TriggerElement> triggers;
     std::vector<HintElement> hints;

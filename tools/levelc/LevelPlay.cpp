@@ -36,6 +36,7 @@
 #include "player/PlayerInput.h"
 #include "player/Slider.h"
 #include "player/Tako.h"
+#include "puzzle/ConductorFriend.h"
 #include "puzzle/Popup.h"
 #include "save/GameRecords.h"
 #include "save/PersistentDataManager.h"
@@ -156,6 +157,12 @@ std::string ScriptedState() {
         s.push_back('p');
         s.push_back(p->Owner().ActiveInHierarchy() ? '1' : '0');
         s.push_back(p->IsTappable() ? '1' : '0');
+        s.push_back(';');
+    }
+    // A turntable's quarter: where it stands decides where its things stand.
+    for (const ConductorFriend* c : FindAllOfType<ConductorFriend>(true)) {
+        s.push_back('c');
+        s += std::to_string(c->TargetEulerRotationIndex());
         s.push_back(';');
     }
     // Where the node obstacles stand (the switches follow the view).
@@ -295,6 +302,9 @@ std::string LevelPlay::Unrest() const {
         Angle(slider->GetTransform().LocalRotation(), slider->TargetRotation()) > 0.01f) {
         return "the view still turns";
     }
+    for (const ConductorFriend* conductor : FindAllOfType<ConductorFriend>()) {
+        if (conductor->IsLifted()) return "a conductor turns";
+    }
     SceneObject* queueObject = FindManager("ActionSequencer");
     ActionSequencer* queue = queueObject != nullptr ? queueObject->GetComponent<ActionSequencer>() : nullptr;
     if (queue != nullptr && (!queue->SequenceQueue().empty() || queue->Lock())) return "the action queue runs";
@@ -354,6 +364,9 @@ std::vector<PlayMove> LevelPlay::Moves() const {
     }
     for (const Popup* popup : FindAllOfType<Popup>()) {
         if (popup->IsTappable()) moves.push_back(PlayMove::Tap(PathOf(popup->Owner())));
+    }
+    for (const ConductorFriend* conductor : FindAllOfType<ConductorFriend>()) {
+        if (conductor->IsTappable()) moves.push_back(PlayMove::Tap(PathOf(conductor->Owner())));
     }
     const PlayerInput* input = TheInput();
     if (input != nullptr && input->CanSwipe() && !input->LockSwipe()) {

@@ -43,11 +43,12 @@ struct PlayState {
     std::string Text() const;
 };
 
-// One thing the player does: tap a node (or a popup), or swipe sideways across the middle of the screen.
+// One thing the player does: tap a node (or a popup, or a conductor), or swipe sideways across the middle of the
+// screen.
 struct PlayMove {
     enum class Kind { Tap, Swipe };
     Kind kind = Kind::Tap;
-    std::string node;  // Tap: the node's scene path
+    std::string node;  // Tap: the scene path of the node, popup or conductor
     float dx = 0.0f;   // Swipe: pixels on the 1280 x 720 screen; positive turns toward the inside face (0)
 
     static PlayMove Tap(std::string node);
@@ -78,7 +79,7 @@ public:
 
     PlayState State() const;
     // The taps the selected character can walk (the game's reachable set from its node), taps on the popups
-    // shown and tappable, and one-snap swipes both ways, when swiping is open.
+    // shown and tappable and on the tappable conductors, and one-snap swipes both ways, when swiping is open.
     std::vector<PlayMove> Moves() const;
     // Every live node of both worlds (for random taps, legal or not).
     std::vector<std::string> LiveNodes() const;
