@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -59,6 +60,8 @@ struct RandomRun {
     std::string level;
     unsigned seed;
 };
+
+void PrintTo(const RandomRun& run, std::ostream* out) { *out << run.level << " seed " << run.seed; }
 
 // Each level and seed is a test of its own, so that runs spread over the test jobs and each stays well inside
 // its time limit, also under the sanitizers.
