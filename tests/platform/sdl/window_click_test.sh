@@ -3,7 +3,7 @@
 # 1. on the render demo, a click, then F12 for a screenshot: the trace and the screenshot show the click where it
 #    was made;
 # 2. on Level006 at 30 and at 144 frames per second, right-button drags: a slow one turns the view part of the way
-#    in, to the same place at both rates; a fast one turns it fully in; two long drags to the left turn it fully
+#    in, to about the same place at both rates; a fast one turns it fully in; two long drags to the left turn it fully
 #    back out (toward the outside the view turns at most 60 degrees a second, so one short drag may not). Each
 #    state is read from an F12 screenshot: which world's backdrop shows along the bottom row;
 # 3. on Level001 fullscreen (no window manager: the window must take the display's size) and in a window resized
@@ -151,8 +151,13 @@ for fps in 30 144; do
   frames=$(sed -n 's/.*"frame":\([0-9]*\),"time":[^,]*,"type":"end".*/\1/p' "$work/trace.jsonl")
   echo "ok: $fps fps (ran $frames frames): turned part of the way in (${slow[$fps]}), fully in and fully back out"
 done
-[ "${slow[30]}" = "${slow[144]}" ] || fail "the same slow drag turned the view differently: ${slow[30]} at 30 fps, ${slow[144]} at 144"
-echo "ok: the same drag turned the view alike at 30 and 144 frames per second"
+# Real X events reach the game on the wall clock, so under load the moves of one drag fall into frames a little
+# differently at each rate; the seam may differ by a few columns. That the same drags turn the view exactly alike
+# at every rate is checked headless, with the moves placed in frames (TurnAtFrameRatesTest).
+seam30=${slow[30]%%o*} seam144=${slow[144]%%o*}
+[ $(( ${#seam30} > ${#seam144} ? ${#seam30} - ${#seam144} : ${#seam144} - ${#seam30} )) -le 16 ] ||
+  fail "the same slow drag turned the view differently: ${slow[30]} at 30 fps, ${slow[144]} at 144"
+echo "ok: the same drag turned the view alike at 30 and 144 frames per second (seam at column ${#seam30} and ${#seam144})"
 
 # --- a click on a node, fullscreen and in a resized window ---
 
