@@ -21,6 +21,7 @@
 #include "level/SlideEventObject.h"
 #include "level/TakoEventObject.h"
 #include "level/TeleportEventObject.h"
+#include "level/UIManager.h"
 #include "platform/core/ExecutionOrder.h"
 #include "platform/core/MethodRegistry.h"
 #include "platform/core/TypeInfo.h"
@@ -37,6 +38,7 @@ void RegisterLevelTypes() {
     TypeRegistry::Register<LevelData>();
     TypeRegistry::Register<GameLevelManager>();
     TypeRegistry::Register<LevelComplete>();
+    TypeRegistry::Register<UIManager>();
     // Scripted events: triggers, sequences and the step kinds.
     TypeRegistry::Register<EventTrigger>();
     TypeRegistry::Register<EventObjectSequencer>();

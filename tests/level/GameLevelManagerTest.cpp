@@ -11,6 +11,9 @@
 #include "level/EventObjectSequencer.h"
 #include "level/EventTrigger.h"
 #include "level/GameLevelManager.h"
+#include "level/UIManager.h"
+#include "puzzle/EndButton.h"
+#include "puzzle/ObstacleManager.h"
 #include "level/LevelComplete.h"
 #include "level/LevelData.h"
 #include "camera/LightBeam.h"
@@ -39,18 +42,6 @@
 #include "world/LevelAsset.h"
 
 namespace tako::leveltest {
-
-// Stand-ins registered under the names of level classes other modules have not built yet; the level manager
-// finds those members by registered type name.
-class ObstacleManager : public Component {
-    TAKO_COMPONENT(ObstacleManager, Component)
-};
-class UIManager : public Component {
-    TAKO_COMPONENT(UIManager, Component)
-};
-class EndButton : public Component {
-    TAKO_COMPONENT(EndButton, Component)
-};
 
 namespace {
 

@@ -28,7 +28,7 @@ using JsonValue = nlohmann::ordered_json;
 
 struct FieldSpec {
     std::string Name;
-    const JsonValue* Value = nullptr;  // inside one of the spec's documents
+    const JsonValue* Value = nullptr;  // inside one of the parsed scene documents
     const FileScope* Scope = nullptr;  // the file the value was written in (references resolve there)
     std::string Pointer;
     bool HoldsReference = false;  // filled after every plain value
